@@ -1,0 +1,172 @@
+// Loading the system font: fontconfig picks the file, FreeType renders every
+// Latin-1 character once in monochrome (no anti-aliasing, so text stays in the
+// 16-colour palette), and the pictures are kept in the Font.
+//
+// The 3.x system font has 16-pixel lines with the baseline 13 pixels down and
+// letters 8 pixels wide on average; the pixel size chosen for the face is the
+// largest that keeps its letters within that average, so labels fit wherever
+// dialog-unit layouts expect them to.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/gfx/builtin_font.h"
+#include "platform/gfx/text.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr int kBaseline = 13;
+constexpr const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The 3.x way of measuring a font's average width, and the system font's value:
+// the face's letters must not be wider on average, or labels would not fit.
+constexpr std::string_view kWidthSample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr double kMaxAverage = 8.0;
+
+// A 1-bit or 8-bit FreeType bitmap as a glyph placed on a 16-pixel line,
+// rows outside the line cut off so text never spills over its neighbours.
+Glyph toGlyph(const FT_GlyphSlot slot) {
+    const FT_Bitmap& bm = slot->bitmap;
+    Glyph g;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.left = slot->bitmap_left;
+    int top = kBaseline - slot->bitmap_top;
+    int first = std::max(0, -top);
+    int last = std::min(static_cast<int>(bm.rows), Font::kLineHeight - top);
+    if (last <= first || bm.width == 0 || !bm.buffer) return g;
+    g.top = top + first;
+    g.width = static_cast<int>(bm.width);
+    g.height = last - first;
+    g.ink.assign(static_cast<size_t>(g.width) * g.height, 0);
+    for (int y = first; y < last; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<long>(y) * bm.pitch;
+        for (int x = 0; x < g.width; ++x) {
+            bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
+                                                          : row[x] >= 128;
+            g.ink[static_cast<size_t>(y - first) * g.width + x] = on;
+        }
+    }
+    return g;
+}
+
+std::string fontconfigMatch() {
+    std::string file;
+    if (!FcInit()) return file;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    if (!pat) return file;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name)
+        file = reinterpret_cast<const char*>(name);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pat);
+    return file;
+}
+
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+double averageWidth(const Font& f) {
+    return static_cast<double>(f.textWidth(kWidthSample)) / kWidthSample.size();
+}
+
+// The largest pixel size of the face whose text is no wider than the system font's.
+std::optional<Font> loadSized(const std::string& path) {
+    std::optional<Font> best;
+    for (int size = 15; size >= 9; --size) {
+        std::string error;
+        std::optional<Font> f = Font::load(path, size, &error);
+        if (!f) return std::nullopt;
+        best = std::move(f);
+        if (averageWidth(*best) <= kMaxAverage) break;
+    }
+    return best;
+}
+
+}  // namespace
+
+struct Font::FaceHandle {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~FaceHandle() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+Font::Font() = default;
+Font::Font(Font&&) noexcept = default;
+Font& Font::operator=(Font&&) noexcept = default;
+Font::~Font() = default;
+
+std::optional<Font> Font::load(const std::string& path, int pixelSize, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Font> {
+        if (error) *error = path + ": " + why;
+        return std::nullopt;
+    };
+    auto handle = std::make_unique<FaceHandle>();
+    if (FT_Init_FreeType(&handle->library)) return fail("FreeType cannot start");
+    if (FT_New_Face(handle->library, path.c_str(), 0, &handle->face))
+        return fail("not a font file FreeType can read");
+    if (!FT_IS_SCALABLE(handle->face)) return fail("not a scalable font");
+    if (FT_Set_Pixel_Sizes(handle->face, 0, static_cast<FT_UInt>(pixelSize)))
+        return fail("cannot be set to " + std::to_string(pixelSize) + " pixels");
+    Font font;
+    font.pixelSize_ = pixelSize;
+    font.ascent_ = kBaseline;
+    for (unsigned c = 0x20; c < 0x100; ++c) {
+        if (c >= 0x7F && c < 0xA0) continue;  // C1 controls have no picture
+        FT_UInt index = FT_Get_Char_Index(handle->face, c);
+        if (index == 0) continue;
+        if (FT_Load_Glyph(handle->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) continue;
+        font.glyphs_[c] = toGlyph(handle->face->glyph);
+    }
+    font.face_ = std::move(handle);
+    return font;
+}
+
+Font Font::builtin() {
+    Font font;
+    font.ascent_ = kBaseline;
+    for (unsigned c = 0; c < 0x100; ++c)
+        font.glyphs_[c] = builtinGlyph(static_cast<unsigned char>(c), kBaseline);
+    return font;
+}
+
+int Font::textWidth(std::string_view text) const {
+    int w = 0;
+    for (char ch : text) w += glyphs_[static_cast<unsigned char>(ch)].advance;
+    return w;
+}
+
+std::string findSystemFontFile() {
+    std::string file = fontconfigMatch();
+    if (isFile(file)) return file;
+    if (isFile(kFallbackFile)) return kFallbackFile;
+    return {};
+}
+
+const Font& systemFont() {
+    static const Font font = [] {
+        for (const std::string& path : {findSystemFontFile(), std::string(kFallbackFile)}) {
+            if (!isFile(path)) continue;
+            if (std::optional<Font> f = loadSized(path)) return std::move(*f);
+        }
+        std::fprintf(stderr, "skittrax: no usable font file, using the built-in font\n");
+        return Font::builtin();
+    }();
+    return font;
+}
+
+}  // namespace gfx

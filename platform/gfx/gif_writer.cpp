@@ -1,0 +1,158 @@
+// See gif_writer.h.  giflib's streaming encoder writes through a callback into
+// the temporary file; the frame in waiting is kept as a rectangle of shown_,
+// which still holds its picture until the next frame replaces it.
+#include "platform/gfx/gif_writer.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+constexpr int kMaxDelay = 65535;  // centiseconds, the field is 16 bits
+constexpr int kMaxSide = 65535;
+
+int writeOut(GifFileType* gif, const GifByteType* data, int length) {
+    return static_cast<int>(std::fwrite(data, 1, length, static_cast<FILE*>(gif->UserData)));
+}
+
+std::string gifError(int code) {
+    const char* text = GifErrorString(code);
+    return text ? text : "GIF error " + std::to_string(code);
+}
+
+// The smallest rectangle holding every pixel where a and b differ (empty if none).
+Rect changedRect(const Surface& a, const Surface& b) {
+    Rect r{a.width(), a.height(), 0, 0};
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                r.left = std::min(r.left, x);
+                r.right = std::max(r.right, x + 1);
+                r.top = std::min(r.top, y);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    return r.empty() ? Rect{} : r;
+}
+
+}  // namespace
+
+GifWriter::~GifWriter() {
+    close();
+}
+
+bool GifWriter::fail(const std::string& why) {
+    if (error_.empty()) error_ = path_ + ": " + why;
+    return false;
+}
+
+bool GifWriter::open(const std::string& path, int width, int height, std::string* error) {
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
+    if (gif_) return refuse("the writer already has a file open");
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return refuse("bad picture size");
+    if (!file_.create(path, error)) return false;
+    int code = 0;
+    gif_ = EGifOpen(file_.stream(), writeOut, &code);
+    if (!gif_) {
+        file_.abandon();
+        return refuse(gifError(code));
+    }
+    path_ = path;
+    error_.clear();
+    width_ = width;
+    height_ = height;
+    framesWritten_ = 0;
+    pending_.reset();
+    if (!writeHeader()) {
+        std::string why = error_;
+        close();
+        if (error) *error = why;
+        return false;
+    }
+    return true;
+}
+
+bool GifWriter::writeHeader() {
+    GifColorType colors[16];
+    for (int i = 0; i < 16; ++i) colors[i] = {palette()[i].r, palette()[i].g, palette()[i].b};
+    ColorMapObject* map = GifMakeMapObject(16, colors);
+    if (!map) return fail("out of memory");
+    EGifSetGifVersion(gif_, true);
+    int ok = EGifPutScreenDesc(gif_, width_, height_, 4, 0, map);  // copies the map
+    GifFreeMapObject(map);
+    // NETSCAPE2.0 application block, loop count 0: play forever.
+    static const GifByteType kLoop[3] = {1, 0, 0};
+    if (ok == GIF_OK) ok = EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
+    if (ok == GIF_OK) ok = EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0");
+    if (ok == GIF_OK) ok = EGifPutExtensionBlock(gif_, 3, kLoop);
+    if (ok == GIF_OK) ok = EGifPutExtensionTrailer(gif_);
+    return ok == GIF_OK || fail(gifError(gif_->Error));
+}
+
+bool GifWriter::addFrame(const Surface& frame, int delayCentiseconds) {
+    if (!gif_) return fail("not open");
+    if (!error_.empty()) return false;
+    if (frame.width() != width_ || frame.height() != height_) return fail("frame size differs");
+    const int delay = std::clamp(delayCentiseconds, 0, kMaxDelay);
+    if (!pending_) {
+        shown_ = frame;
+        pending_ = Pending{frame.bounds(), delay};
+        return true;
+    }
+    const Rect changed = changedRect(shown_, frame);
+    if (changed.empty() && pending_->delay + delay <= kMaxDelay) {
+        pending_->delay += delay;
+        return true;
+    }
+    if (!writePending()) return false;
+    shown_ = frame;
+    // A still picture longer than one delay can hold goes on as a one-pixel frame.
+    pending_ = Pending{changed.empty() ? Rect{0, 0, 1, 1} : changed, delay};
+    return true;
+}
+
+bool GifWriter::writePending() {
+    const Rect r = pending_->rect;
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = pending_->delay;
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    const size_t n = EGifGCBToExtension(&gcb, ext);
+    int ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
+    if (ok == GIF_OK)
+        ok = EGifPutImageDesc(gif_, r.left, r.top, r.width(), r.height(), false, nullptr);
+    std::vector<GifPixelType> line(r.width());
+    for (int y = r.top; ok == GIF_OK && y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) line[x - r.left] = shown_.at(x, y);
+        ok = EGifPutLine(gif_, line.data(), r.width());
+    }
+    pending_.reset();
+    if (ok != GIF_OK) return fail(gifError(gif_->Error));
+    ++framesWritten_;
+    return true;
+}
+
+bool GifWriter::close() {
+    if (!gif_) return false;
+    if (pending_ && error_.empty()) writePending();
+    pending_.reset();
+    if (framesWritten_ == 0) fail("no frame was recorded");
+    int code = 0;
+    if (EGifCloseFile(gif_, &code) != GIF_OK) fail(gifError(code));
+    gif_ = nullptr;
+    shown_ = Surface();
+    if (error_.empty() && !file_.commit(&error_)) return false;
+    file_.abandon();
+    return error_.empty();
+}
+
+}  // namespace gfx

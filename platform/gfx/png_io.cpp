@@ -1,0 +1,185 @@
+// See png_io.h.  libpng reports errors by longjmp, which must not skip over C++
+// objects with destructors: each function that calls setjmp works only on
+// plain pointers and buffers that its caller owns, and the caller frees the
+// libpng structures through a small RAII holder.
+#include "platform/gfx/png_io.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/atomic_file.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr int kMaxScale = 32;
+constexpr png_uint_32 kMaxSide = 8192;  // refuse absurd sizes before allocating
+
+struct PngMessage {
+    char text[200] = "";
+};
+
+void onError(png_structp png, png_const_charp msg) {
+    auto* m = static_cast<PngMessage*>(png_get_error_ptr(png));
+    std::snprintf(m->text, sizeof m->text, "%s", msg);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+struct WriteHandle {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~WriteHandle() { png_destroy_write_struct(&png, &info); }
+};
+
+struct ReadHandle {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadHandle() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+bool encode(WriteHandle& h, FILE* f, png_uint_32 w, png_uint_32 h2, const std::uint8_t* pixels) {
+    if (setjmp(png_jmpbuf(h.png))) return false;
+    png_init_io(h.png, f);
+    png_set_IHDR(h.png, h.info, w, h2, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colors[16];
+    for (int i = 0; i < 16; ++i) colors[i] = {palette()[i].r, palette()[i].g, palette()[i].b};
+    png_set_PLTE(h.png, h.info, colors, 16);
+    png_write_info(h.png, h.info);
+    for (png_uint_32 y = 0; y < h2; ++y) png_write_row(h.png, pixels + static_cast<size_t>(y) * w);
+    png_write_end(h.png, nullptr);
+    return true;
+}
+
+bool writeIndexed(int width, int height, const std::vector<std::uint8_t>& pixels,
+                  const std::string& path, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error) *error = path + ": cannot write an empty picture";
+        return false;
+    }
+    AtomicFile file;
+    if (!file.create(path, error)) return false;
+    PngMessage msg;
+    WriteHandle h;
+    h.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &msg, onError, onWarning);
+    if (h.png) h.info = png_create_info_struct(h.png);
+    if (!h.info || !encode(h, file.stream(), width, height, pixels.data())) {
+        if (error) *error = path + ": PNG encoding failed: " + msg.text;
+        return false;
+    }
+    return file.commit(error);
+}
+
+struct Header {
+    png_uint_32 width = 0, height = 0;
+};
+
+// Reads the header and sets up the expansion of every colour type to 8-bit RGB.
+bool readHeader(ReadHandle& h, FILE* f, Header* out) {
+    if (setjmp(png_jmpbuf(h.png))) return false;
+    png_init_io(h.png, f);
+    png_set_user_limits(h.png, kMaxSide, kMaxSide);
+    png_read_info(h.png, h.info);
+    png_set_expand(h.png);
+    png_set_strip_16(h.png);
+    png_set_strip_alpha(h.png);
+    png_set_gray_to_rgb(h.png);
+    png_set_interlace_handling(h.png);
+    png_read_update_info(h.png, h.info);
+    out->width = png_get_image_width(h.png, h.info);
+    out->height = png_get_image_height(h.png, h.info);
+    if (png_get_rowbytes(h.png, h.info) != out->width * 3) png_error(h.png, "unexpected layout");
+    return true;
+}
+
+bool readRows(ReadHandle& h, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(h.png))) return false;
+    png_read_image(h.png, rows);
+    png_read_end(h.png, nullptr);
+    return true;
+}
+
+// The palette index of an exact palette colour, or -1.
+int paletteIndex(const std::uint8_t* rgb) {
+    for (int i = 0; i < 16; ++i) {
+        const Rgb& p = palette()[i];
+        if (p.r == rgb[0] && p.g == rgb[1] && p.b == rgb[2]) return i;
+    }
+    return -1;
+}
+
+std::optional<Surface> toSurface(const Header& hd, const std::vector<std::uint8_t>& rgb,
+                                 const std::string& path, std::string* error) {
+    Surface s(static_cast<int>(hd.width), static_cast<int>(hd.height));
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const std::uint8_t* p = &rgb[(static_cast<size_t>(y) * s.width() + x) * 3];
+            int index = paletteIndex(p);
+            if (index < 0) {
+                if (error) {
+                    char what[120];
+                    std::snprintf(what, sizeof what,
+                                  ": pixel (%d, %d) is #%02X%02X%02X, not a palette colour", x, y,
+                                  p[0], p[1], p[2]);
+                    *error = path + what;
+                }
+                return std::nullopt;
+            }
+            s.set(x, y, static_cast<std::uint8_t>(index));
+        }
+    return s;
+}
+
+}  // namespace
+
+bool writePng(const Surface& s, const std::string& path, std::string* error) {
+    return writeIndexed(s.width(), s.height(), s.pixels(), path, error);
+}
+
+bool writePngScaled(const Surface& s, int scale, const std::string& path, std::string* error) {
+    if (scale < 1 || scale > kMaxScale) {
+        if (error) *error = path + ": scale must be 1 to " + std::to_string(kMaxScale);
+        return false;
+    }
+    const int w = s.width() * scale, h = s.height() * scale;
+    std::vector<std::uint8_t> big(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            big[static_cast<size_t>(y) * w + x] = s.at(x / scale, y / scale);
+    return writeIndexed(w, h, big, path, error);
+}
+
+std::optional<Surface> readPng(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Surface> {
+        if (error) *error = path + ": " + why;
+        return std::nullopt;
+    };
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return fail("cannot open");
+    png_byte sig[8];
+    if (std::fread(sig, 1, 8, f.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0)
+        return fail("not a PNG file");
+    PngMessage msg;
+    ReadHandle h;
+    h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &msg, onError, onWarning);
+    if (h.png) h.info = png_create_info_struct(h.png);
+    if (!h.info) return fail("out of memory");
+    png_set_sig_bytes(h.png, 8);
+    Header hd;
+    if (!readHeader(h, f.get(), &hd)) return fail(std::string("bad PNG: ") + msg.text);
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(hd.width) * hd.height * 3);
+    std::vector<png_bytep> rows(hd.height);
+    for (png_uint_32 y = 0; y < hd.height; ++y)
+        rows[y] = &rgb[static_cast<size_t>(y) * hd.width * 3];
+    if (!readRows(h, rows.data())) return fail(std::string("bad PNG: ") + msg.text);
+    return toSurface(hd, rgb, path, error);
+}
+
+}  // namespace gfx
