@@ -55,20 +55,24 @@ Glyph toGlyph(const FT_GlyphSlot slot) {
     return g;
 }
 
+// Asks a private fontconfig configuration, so that the process-wide one is
+// neither created nor disturbed (and nothing of it outlives the question).
 std::string fontconfigMatch() {
     std::string file;
-    if (!FcInit()) return file;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-    if (!pat) return file;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
+                                                          FcConfigDestroy);
+    if (!config) return file;
+    std::unique_ptr<FcPattern, void (*)(FcPattern*)> pattern(
+        FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold")), FcPatternDestroy);
+    if (!pattern) return file;
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    std::unique_ptr<FcPattern, void (*)(FcPattern*)> match(
+        FcFontMatch(config.get(), pattern.get(), &result), FcPatternDestroy);
     FcChar8* name = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name)
+    if (match && FcPatternGetString(match.get(), FC_FILE, 0, &name) == FcResultMatch && name)
         file = reinterpret_cast<const char*>(name);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pat);
     return file;
 }
 
