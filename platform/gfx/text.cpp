@@ -103,14 +103,9 @@ void drawTextMnemonic(Surface& s, const Font& font, int x, int top, std::string_
     const std::string shown = parseMnemonics(text, &marks);
     drawText(s, font, x, top, shown, c, clip);
     const int y = top + font.ascent() + 1;
-    for (size_t m : marks) {
-        const Glyph& g = font.glyph(static_cast<unsigned char>(shown[m]));
-        int start = x + font.textWidth(std::string_view(shown).substr(0, m));
-        int width = g.advance;
-        if (g.width > 0) {  // under the ink, which looks tidier than the whole cell
-            start += g.left;
-            width = g.width;
-        }
+    for (size_t m : marks) {  // under the character's whole cell, as 3.x underlines
+        const int start = x + font.textWidth(std::string_view(shown).substr(0, m));
+        const int width = font.glyph(static_cast<unsigned char>(shown[m])).advance;
         s.hline(start, start + width, y, c, clip);
     }
 }
