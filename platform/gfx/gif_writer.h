@@ -30,7 +30,8 @@ public:
     bool open(const std::string& path, int width, int height, std::string* error);
     // frame must have the size given to open; delay is how long it stays shown.
     bool addFrame(const Surface& frame, int delayCentiseconds);
-    // Writes the last frame and finishes the file; false if anything failed.
+    // Writes the last frame and finishes the file; false if anything failed or
+    // no file was open.
     bool close();
 
     bool isOpen() const { return gif_ != nullptr; }
