@@ -1,0 +1,55 @@
+#include "platform/core/context.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/internal.h"
+
+namespace platform {
+
+namespace {
+Context* current = nullptr;
+}
+
+Context::Context(Desktop& d) : desktop(d) {}
+
+Context::~Context() {
+    if (current == this) current = nullptr;
+}
+
+Context& ctx() { return *current; }
+Context* currentContext() { return current; }
+
+ContextScope::ContextScope(Context& c) : previous_(current) { current = &c; }
+ContextScope::~ContextScope() { current = previous_; }
+
+HANDLE Context::newHandle(std::uint16_t& counter, std::uint16_t first) {
+    // Handles count upwards and wrap; a value still in use is skipped, so a
+    // stale handle keeps naming nothing for as long as possible.
+    for (int tries = 0; tries < 0x10000; ++tries) {
+        std::uint16_t h = counter;
+        counter = static_cast<std::uint16_t>(counter + 1);
+        if (counter < first) counter = first;
+        if (h < first) continue;
+        bool used = windows.count(h) || localHeap.count(h) || dcs.count(h) || brushes.count(h) ||
+                    menus.count(h);
+        if (!used) return h;
+    }
+    return 0;
+}
+
+Window* Context::find(HWND h) {
+    auto it = windows.find(h);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+Window& Context::get(HWND h) { return *windows.at(h); }
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    std::transform(r.begin(), r.end(), r.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return r;
+}
+
+}  // namespace platform

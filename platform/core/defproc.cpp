@@ -1,0 +1,107 @@
+// Default window handling, and the desktop window's own procedure.
+#include "platform/core/canvas.h"
+#include "platform/core/internal.h"
+#include "platform/gfx/text.h"
+
+namespace platform {
+
+static constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+
+gfx::Color DesktopColor() { return gfx::DarkCyan; }
+
+// The desktop's background: its colour, and the titles of the icons lying on
+// it (an icon's title belongs to the desktop, not to the icon's window).
+void PaintDesktopBackground(HDC hdc, const gfx::Region&) {
+    Context& c = ctx();
+    auto cv = CanvasOf(hdc);
+    if (!cv) return;
+    std::uint8_t fill = c.desktop.desktopFill();
+    for (const gfx::Rect& r : cv->clip.rects())
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) cv->surface->set(x, y, fill);
+    if (fill > 15) return;  // a transparent layer shows the real desktop's own icons
+    const gfx::Font& font = gfx::systemFont();
+    for (HWND t : c.topLevel) {
+        Window& w = c.get(t);
+        if (!w.iconic || !w.visible || w.title.empty()) continue;
+        int width = font.textWidth(w.title);
+        int cx = (w.rect.left + w.rect.right) / 2;
+        gfx::Rect box{cx - width / 2 - 2, w.rect.bottom + 2, cx + width / 2 + 3, w.rect.bottom + 18};
+        gfx::Region clip = cv->clip;
+        cv->surface->fill(cv->map(box), gfx::DarkBlue, clip);
+        gfx::drawText(*cv->surface, font, box.left + 2 + cv->dx, box.top + cv->dy, w.title,
+                      gfx::White, clip);
+    }
+}
+
+LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND: PaintDesktopBackground(static_cast<HDC>(wParam), {}); return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+    }
+    (void)lParam;
+    return 0;
+}
+
+static LRESULT SysCommand(HWND hwnd, WPARAM command) {
+    switch (command & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
+        default: break;  // moving and sizing from the keyboard are not offered
+    }
+    return 0;
+}
+
+static LRESULT EraseBackground(HWND hwnd, HDC hdc) {
+    Context& c = ctx();
+    Window* w = c.find(hwnd);
+    if (!w || w->iconic) return 1;
+    auto cls = c.classes.find(upper(w->className));
+    if (cls == c.classes.end() || !cls->second.background) return 0;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(hdc, &r, cls->second.background);
+    return 1;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Context& c = ctx();
+    Window* w = c.find(hwnd);
+    if (!w) return 0;
+    switch (message) {
+        case WM_NCPAINT: PaintNonClient(hwnd); return 0;
+        case WM_ERASEBKGND: return EraseBackground(hwnd, static_cast<HDC>(wParam));
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_CLOSE: DestroyWindow(hwnd); return 0;
+        case WM_QUERYOPEN: return 1;
+        case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);
+        case WM_LBUTTONDBLCLK:
+            if (w->iconic) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            // A click on an icon opens its system menu, as on the old desktop.
+            if (w->iconic) TrackSystemMenu(hwnd, w->rect.left, w->rect.top);
+            return 0;
+        case WM_NCLBUTTONDOWN:
+            return NonClientButtonDown(hwnd, static_cast<std::int16_t>(LOWORD(lParam)),
+                                       static_cast<std::int16_t>(HIWORD(lParam)));
+    }
+    return 0;
+}

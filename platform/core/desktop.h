@@ -1,0 +1,68 @@
+// The narrow interface between the layer's core and a desktop.
+//
+// The core (window table, messages, timers, painting, dialogs) is the same
+// on every desktop.  What differs is behind this interface: where time comes
+// from, how the core waits for something to happen, where the pixels of a
+// window go, and how a beep sounds.  The simulated desktop keeps one
+// framebuffer for the whole screen and a virtual clock; the X11 desktop keeps
+// one picture per window of ours, a sprite layer for the desktop, and real
+// time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/surface.h"
+#include "platform/win16.h"
+
+namespace platform {
+
+// Where the drawing for one top-level window (or the desktop) lands:
+// surface pixel = screen pixel - origin.
+struct DrawTarget {
+    gfx::Surface* surface = nullptr;
+    int originX = 0, originY = 0;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+
+    // Milliseconds on this desktop's clock.
+    virtual std::uint32_t now() = 0;
+
+    // Seconds since 1 January 1970, as the C library's time() gives them.
+    virtual std::int64_t timeSeconds() = 0;
+
+    // Called by the message loop when nothing is pending.  Blocks until input
+    // may have arrived or until the deadline (a time on now()'s clock) has
+    // come.  Returns false when nothing will ever happen again; the core then
+    // ends every message loop.
+    virtual bool idle(std::optional<std::uint32_t> deadline) = 0;
+
+    // The surface that shows a top-level window of ours, or the desktop.
+    virtual DrawTarget target(HWND topLevel) = 0;
+
+    // Drawing into a window's target has finished over this screen area.
+    virtual void flushed(HWND topLevel, const gfx::Region& screenArea) = 0;
+
+    // A window of ours was created, moved, shown, hidden, restacked or destroyed.
+    virtual void windowChanged(HWND) {}
+
+    // Minimize a window that belongs to another program.  Returns false when
+    // that window cannot be minimized.
+    virtual bool minimizeForeign(HWND) { return false; }
+
+    virtual void beep() = 0;
+
+    // The palette index the desktop's background is painted with.  The X11
+    // desktop answers a value above 15: transparent, the real desktop shows.
+    virtual std::uint8_t desktopFill() const { return gfx::DarkCyan; }
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// Things the layer tells an observer about as they happen: beeps, message
+// boxes and dialogs opening and closing, settings written, windows
+// minimized, sprites drawn on the desktop.  The scenario driver prints them as
+// JSON lines; the real desktop ignores most of them.
+#pragma once
+
+#include <string>
+
+#include "platform/win16.h"
+
+namespace platform {
+
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void beep() {}
+    virtual void boxOpened(const std::string& /*caption*/, const std::string& /*text*/,
+                           UINT /*style*/) {}
+    virtual void boxClosed(int /*result*/) {}
+    virtual void dialogOpened(const std::string& /*templateName*/) {}
+    virtual void dialogClosed(int /*result*/) {}
+    virtual void iniWritten(const std::string& /*key*/, const std::string& /*value*/) {}
+    virtual void minimized(HWND) {}
+    virtual void iconDrawn(HWND /*window*/, HICON, int /*x*/, int /*y*/) {}
+};
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// Functions the core's files share with each other; not part of the API.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/context.h"
+
+namespace platform {
+
+// --- windows.cpp
+void DestroyWindowTree(HWND hwnd);  // no checks; sends WM_DESTROY bottom-up
+HWND TopLevelOf(HWND hwnd);
+bool IsDescendant(HWND child, HWND ancestor);
+gfx::Rect ClientRectScreen(const Window& w);  // client area in screen coordinates
+WNDPROC ProcedureOf(FARPROC cookie);
+FARPROC RegisterProcedure(Procedure p);
+void EndAllWindows();  // destroys every window left at the end of a run
+
+// --- exposure.cpp
+// Visible part of a window (screen coordinates), children's areas excluded
+// when clipChildren.
+gfx::Region VisibleRegion(HWND hwnd, bool clipChildren = true);
+// Records what is visible before a change of the window tree; on destruction
+// gives every window the part that became visible to its update region, and
+// has the desktop repaint its own uncovered background at once.
+class ExposureGuard {
+public:
+    ExposureGuard();
+    ~ExposureGuard();
+    ExposureGuard(const ExposureGuard&) = delete;
+    ExposureGuard& operator=(const ExposureGuard&) = delete;
+    void invalidateWhole(HWND hwnd) { wholly_.push_back(hwnd); }
+    void skip(HWND hwnd) { skipped_.push_back(hwnd); }
+
+private:
+    std::map<HWND, gfx::Region> before_;
+    std::vector<HWND> wholly_, skipped_;
+    static int depth_;
+};
+
+// --- zorder.cpp
+void Restack(HWND hwnd, HWND insertAfter);  // insertAfter: HWND_TOP, HWND_BOTTOM or a sibling
+void ArrangeIcon(Window& w);
+void ActivateWindow(HWND hwnd);
+
+// --- messages.cpp
+// Runs a nested message loop until done() is true or a quit request is seen
+// (which is handed on to the loop outside).  Returns false on a quit.
+bool RunModalLoop(const std::function<bool()>& done);
+bool InputAllowed(HWND target);
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- timers.cpp
+std::optional<std::uint32_t> NextTimerDue();
+bool TakeDueTimer(MSG& msg);
+void KillWindowTimers(HWND hwnd);
+
+// --- paint.cpp
+bool TakePaint(MSG& msg);
+void PaintDesktopNow();
+void AddUpdate(HWND hwnd, const gfx::Region& screenArea, bool erase);
+gfx::Color BrushColor(HBRUSH brush);
+void DrawIconAt(HDC hdc, int x, int y, HICON icon);
+DeviceContext* FindDc(HDC hdc);
+HDC MakeDc(HWND hwnd, const gfx::Region& clip, int originX, int originY);
+
+// --- defproc.cpp
+LRESULT DesktopProc(HWND, UINT, WPARAM, LPARAM);
+void PaintDesktopBackground(HDC hdc, const gfx::Region& area);
+gfx::Color DesktopColor();
+
+// --- resources.cpp
+const gfx::Icon* IconPicture(HICON icon);
+HICON IconHandle(const std::string& name);
+
+// --- menu.cpp
+void TrackSystemMenu(HWND owner, int x, int y);
+void DestroyMenusOf(HWND hwnd);
+
+// --- nonclient.cpp
+void PaintNonClient(HWND hwnd);
+gfx::Rect ClientFromWindow(const Window& w, const gfx::Rect& windowRect);
+gfx::Rect OuterFromClient(DWORD style, const gfx::Rect& client);
+LRESULT NonClientButtonDown(HWND hwnd, int x, int y);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/sim/json_events.h"
+
+namespace platform::sim {
+
+using nlohmann::ordered_json;
+
+JsonEvents::JsonEvents(std::FILE* out, std::function<std::uint32_t()> clock)
+    : out_(out), clock_(std::move(clock)) {}
+
+void JsonEvents::print(ordered_json j) {
+    ordered_json line;
+    line["event"] = j["event"];
+    line["t"] = clock_();
+    for (auto& [k, v] : j.items())
+        if (k != "event") line[k] = v;
+    std::string s = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fprintf(out_, "%s\n", s.c_str());
+    std::fflush(out_);
+}
+
+void JsonEvents::beep() { print({{"event", "beep"}}); }
+
+void JsonEvents::boxOpened(const std::string& caption, const std::string& text, UINT style) {
+    print({{"event", "box-open"}, {"caption", caption}, {"text", text}, {"style", style}});
+}
+
+void JsonEvents::boxClosed(int result) { print({{"event", "box-close"}, {"result", result}}); }
+
+void JsonEvents::dialogOpened(const std::string& templateName) {
+    print({{"event", "dialog-open"}, {"template", templateName}});
+}
+
+void JsonEvents::dialogClosed(int result) {
+    print({{"event", "dialog-close"}, {"result", result}});
+}
+
+void JsonEvents::iniWritten(const std::string& key, const std::string& value) {
+    print({{"event", "ini-write"}, {"key", key}, {"value", value}});
+}
+
+void JsonEvents::minimized(HWND hwnd) {
+    print({{"event", "minimize"}, {"window", windowName ? windowName(hwnd) : std::string()}});
+}
+
+void JsonEvents::iconDrawn(HWND window, HICON icon, int x, int y) {
+    if (!traceDraws || (isDesktop && !isDesktop(window))) return;
+    print({{"event", "draw"}, {"icon", iconName ? iconName(icon) : std::string()}, {"x", x}, {"y", y}});
+}
+
+}  // namespace platform::sim

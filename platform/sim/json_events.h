@@ -1,0 +1,38 @@
+// Prints the layer's events as one JSON object a line, each with its event
+// name and the virtual time in milliseconds.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/events.h"
+
+namespace platform::sim {
+
+class JsonEvents : public EventSink {
+public:
+    JsonEvents(std::FILE* out, std::function<std::uint32_t()> clock);
+
+    void print(nlohmann::ordered_json j);  // adds "t" after "event"
+    void beep() override;
+    void boxOpened(const std::string& caption, const std::string& text, UINT style) override;
+    void boxClosed(int result) override;
+    void dialogOpened(const std::string& templateName) override;
+    void dialogClosed(int result) override;
+    void iniWritten(const std::string& key, const std::string& value) override;
+    void minimized(HWND) override;
+    void iconDrawn(HWND window, HICON icon, int x, int y) override;
+
+    bool traceDraws = false;
+    std::function<std::string(HWND)> windowName;
+    std::function<std::string(HICON)> iconName;
+    std::function<bool(HWND)> isDesktop;
+
+private:
+    std::FILE* out_;
+    std::function<std::uint32_t()> clock_;
+};
+
+}  // namespace platform::sim

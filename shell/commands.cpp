@@ -1,0 +1,58 @@
+#include "shell/commands.h"
+
+#include "colony/random.h"
+#include "colony/state.h"
+#include "roach/roach.h"
+#include "shell/messages.h"
+
+// After the "maximum reached" box each roach window is asked to repaint its
+// whole self: one that is exposed then runs for cover, one that is covered
+// stays.  (The slot's screen rectangle is no use as a client rectangle.)
+static void RefreshRoaches() {
+    for (std::uint16_t i = 0; i < roachCount; ++i)
+        if (roachWindows[i] != 0) InvalidateRect(roachWindows[i], nullptr, TRUE);
+}
+
+void AddRoach() {
+    if (roachCount >= MAX_ROACHES) {
+        ShowMessage(mainWindow, IDS_TOO_MANY_ROACHES, nullptr, MB_OK | MB_ICONINFORMATION);
+        RefreshRoaches();
+        return;
+    }
+    creatingIndex = roachCount;
+    HWND handle = CreateRoach(roachCount);
+    if (handle == 0) {
+        ShowMessage(mainWindow, IDS_CREATE_ROACH_FAILED, nullptr, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    MessageBeep(0);
+    roachWindows[roachCount] = handle;
+    roachCount = roachCount + 1;
+}
+
+void DeleteRoach() {
+    if (roachCount == 0) {
+        ShowMessage(mainWindow, IDS_NO_ROACHES, nullptr, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    roachCount = roachCount - 1;
+    if (roachWindows[roachCount] != 0) {
+        DestroyWindow(roachWindows[roachCount]);
+        roachWindows[roachCount] = 0;
+    }
+}
+
+void ReScatter() {
+    for (std::uint16_t i = 0; i < roachCount; ++i) {
+        if (roachWindows[i] == 0) continue;
+        if (roachSlots[i].settled != 1) continue;
+        std::int16_t x = static_cast<std::int16_t>(Random() % (screenWidth - iconWidth));
+        std::int16_t y = static_cast<std::int16_t>(Random() % (screenHeight - iconHeight));
+        roachSlots[i].left = x;
+        roachSlots[i].top = y;
+        roachSlots[i].right = static_cast<std::int16_t>(x + iconWidth);
+        roachSlots[i].bottom = static_cast<std::int16_t>(y + iconHeight);
+        roachSlots[i].blockCount = 0;
+        SetWindowPos(roachWindows[i], 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
