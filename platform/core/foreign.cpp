@@ -1,0 +1,100 @@
+#include "platform/core/foreign.h"
+
+#include <algorithm>
+
+#include "platform/core/internal.h"
+
+namespace platform {
+
+namespace {
+
+struct ForeignExtra : WindowExtra {
+    ForeignState state;
+};
+
+constexpr char kForeignClass[] = "#Foreign";
+
+LRESULT ForeignProc(HWND, UINT, WPARAM, LPARAM) { return 0; }  // not ours to run
+
+void Apply(Window& w, const ForeignState& s) {
+    w.rect = s.rect;
+    w.visible = s.visible && !s.iconic;
+    w.iconic = s.iconic;
+    w.title = s.title;
+    w.className = s.className.empty() ? std::string(kForeignClass) : s.className;
+    w.owner = s.owner;
+    w.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (s.minimizable ? WS_MINIMIZEBOX : 0);
+    static_cast<ForeignExtra*>(w.extra.get())->state = s;
+}
+
+}  // namespace
+
+HWND AddForeignWindow(const ForeignState& state, HWND above) {
+    Context& c = ctx();
+    HWND h = c.newHandle(c.nextWindow, 0x20);
+    if (!h) return 0;
+    auto w = std::make_unique<Window>();
+    w->handle = h;
+    w->foreign = true;
+    w->proc = RegisterProcedure(&ForeignProc);
+    w->extra = std::make_unique<ForeignExtra>();
+    Window& ref = *w;
+    c.windows[h] = std::move(w);
+    ExposureGuard guard;
+    Apply(ref, state);
+    if (above && c.find(above))
+        c.topLevel.insert(std::find(c.topLevel.begin(), c.topLevel.end(), above) + 1, h);
+    else
+        c.topLevel.insert(c.topLevel.begin(), h);
+    return h;
+}
+
+void UpdateForeignWindow(HWND hwnd, const ForeignState& state) {
+    Window* w = ctx().find(hwnd);
+    if (!w || !w->foreign) return;
+    ExposureGuard guard;
+    Apply(*w, state);
+}
+
+void RestackForeignWindow(HWND hwnd, HWND above) {
+    Context& c = ctx();
+    if (!c.find(hwnd) || hwnd == above) return;
+    ExposureGuard guard;
+    std::erase(c.topLevel, hwnd);
+    auto pos = above && c.find(above) ? std::find(c.topLevel.begin(), c.topLevel.end(), above) + 1
+                                      : c.topLevel.begin();
+    c.topLevel.insert(pos, hwnd);
+}
+
+void LowerForeignWindow(HWND hwnd) {
+    Context& c = ctx();
+    if (!c.find(hwnd)) return;
+    ExposureGuard guard;
+    std::erase(c.topLevel, hwnd);
+    c.topLevel.push_back(hwnd);
+}
+
+void RemoveForeignWindow(HWND hwnd) {
+    Context& c = ctx();
+    Window* w = c.find(hwnd);
+    if (!w || !w->foreign) return;
+    {
+        ExposureGuard guard;
+        w->visible = false;
+    }
+    for (HWND t : c.topLevel)
+        if (c.get(t).owner == hwnd) c.get(t).owner = 0;
+    if (c.activeWindow == hwnd) c.activeWindow = 0;
+    std::erase(c.topLevel, hwnd);
+    c.windows.erase(hwnd);
+}
+
+void SetForeignActiveWindow(HWND hwnd) { ctx().activeWindow = hwnd; }
+
+const ForeignState* ForeignStateOf(HWND hwnd) {
+    Window* w = ctx().find(hwnd);
+    if (!w || !w->foreign) return nullptr;
+    return &static_cast<ForeignExtra*>(w->extra.get())->state;
+}
+
+}  // namespace platform
