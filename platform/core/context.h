@@ -130,6 +130,12 @@ struct OpenBox {
     bool done = false;
 };
 
+// A dialog while DialogBox runs it, for TopDialog and the scenario dump.
+struct OpenDialog {
+    HWND hwnd = 0;
+    std::string templateName;
+};
+
 struct ProfileSettings {
     std::optional<std::string> configDir;  // --config-dir
 };
@@ -177,6 +183,8 @@ public:
     std::map<HMENU, Menu> menus;
 
     std::vector<OpenBox*> openBoxes;  // bottom to top
+    std::vector<OpenDialog> openDialogs;  // bottom to top
+    bool shiftDown = false;  // kept by the desktop's keyboard input; Shift+Tab goes backwards
     const ResourceSource* resources = nullptr;
     std::map<std::string, HICON> iconHandles;  // loaded icons by upper-cased name
     std::map<HICON, const gfx::Icon*> iconPictures;

@@ -47,7 +47,10 @@ void ActivateWindow(HWND hwnd);
 // --- messages.cpp
 // Runs a nested message loop until done() is true or a quit request is seen
 // (which is handed on to the loop outside).  Returns false on a quit.
-bool RunModalLoop(const std::function<bool()>& done);
+// preDispatch, when given, sees each message first and returns true when it
+// has dealt with it (the dialog keyboard: Tab, Enter, Esc).
+bool RunModalLoop(const std::function<bool()>& done,
+                  const std::function<bool(const MSG&)>& preDispatch = {});
 bool InputAllowed(HWND target);
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

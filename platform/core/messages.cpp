@@ -13,7 +13,8 @@ static constexpr UINT CS_DBLCLKS = 0x0008;
 static constexpr std::uint32_t kDoubleClickMs = 500;
 static constexpr int kDoubleClickSlop = 4;
 
-bool RunModalLoop(const std::function<bool()>& done) {
+bool RunModalLoop(const std::function<bool()>& done,
+                  const std::function<bool(const MSG&)>& preDispatch) {
     Context& c = ctx();
     ++c.modalDepth;
     bool ok = true;
@@ -25,6 +26,7 @@ bool RunModalLoop(const std::function<bool()>& done) {
             ok = false;
             break;
         }
+        if (preDispatch && preDispatch(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/canvas.h"
+#include "platform/core/dialog_class.h"
 #include "platform/core/internal.h"
 #include "platform/core/msgbox.h"
 #include "platform/gfx/look.h"
@@ -14,7 +15,6 @@ namespace platform {
 
 namespace {
 
-constexpr char kBoxClass[] = "#32770";
 constexpr int kMargin = 12;
 constexpr int kButtonW = 64, kButtonH = 24, kButtonGap = 12;
 
@@ -94,7 +94,10 @@ int ButtonAt(HWND hwnd, LPARAM lParam) {
     return 0;
 }
 
-LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+// Message boxes share the dialog class; its procedure hands their messages here.
+LRESULT MessageBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     BoxState* st = StateOf(hwnd);
     switch (message) {
         case WM_PAINT: Paint(hwnd); return 0;
@@ -121,16 +124,6 @@ LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void RegisterBoxClass() {
-    if (ctx().classes.count(kBoxClass)) return;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = BoxProc;
-    wc.lpszClassName = kBoxClass;
-    RegisterClass(&wc);
-}
-
-}  // namespace
-
 bool AnswerTopBox(bool ok) {
     Context& c = ctx();
     if (c.openBoxes.empty()) return false;
@@ -144,7 +137,7 @@ using namespace platform;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     Context& c = ctx();
-    RegisterBoxClass();
+    RegisterDialogClass();
     OpenBox box{0, caption ? caption : "Error", text ? text : "", style, 0, false};
     const gfx::Font& font = gfx::systemFont();
     int sw = c.desktop.screenWidth(), sh = c.desktop.screenHeight();
@@ -161,8 +154,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     DWORD wstyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     gfx::Rect outer = OuterFromClient(wstyle, {0, 0, clientW, clientH});
     int w = outer.width(), h = outer.height();
-    HWND hwnd = CreateWindow(kBoxClass, box.caption.c_str(), wstyle, (sw - w) / 2, (sh - h) / 2, w,
-                             h, owner, 0, 0, nullptr);
+    HWND hwnd = CreateWindow(kDialogClass, box.caption.c_str(), wstyle, (sw - w) / 2, (sh - h) / 2,
+                             w, h, owner, 0, 0, nullptr);
     if (!hwnd) return 0;
     auto state = std::make_unique<BoxState>();
     state->box = &box;
