@@ -188,4 +188,7 @@ void EndDialog(HWND dlg, int result) {
     if (!st) return;
     st->result = result;
     st->ended = true;
+    // The dialog's loop notices the end after the message being handled; a
+    // call from outside any message must wake it.
+    PostMessage(dlg, WM_NULL, 0, 0);
 }

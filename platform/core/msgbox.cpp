@@ -127,7 +127,11 @@ LRESULT MessageBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 bool AnswerTopBox(bool ok) {
     Context& c = ctx();
     if (c.openBoxes.empty()) return false;
-    Answer(c.openBoxes.back()->hwnd, ok ? IDOK : IDCANCEL);
+    HWND hwnd = c.openBoxes.back()->hwnd;
+    Answer(hwnd, ok ? IDOK : IDCANCEL);
+    // The box's loop looks at the answer only after its next message; an
+    // answer given from outside any message must wake it.
+    PostMessage(hwnd, WM_NULL, 0, 0);
     return true;
 }
 
