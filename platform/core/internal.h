@@ -45,7 +45,8 @@ void ArrangeIcon(Window& w);
 void ActivateWindow(HWND hwnd);
 
 // --- messages.cpp
-// Runs a nested message loop until done() is true or a quit request is seen
+// Runs a nested message loop until done() is true (checked after each
+// message: whoever makes it true from outside a message posts WM_NULL) or a quit request is seen
 // (which is handed on to the loop outside).  Returns false on a quit.
 // preDispatch, when given, sees each message first and returns true when it
 // has dealt with it (the dialog keyboard: Tab, Enter, Esc).

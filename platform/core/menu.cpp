@@ -111,6 +111,7 @@ void Choose(HWND hwnd, int index) {
         return;  // a grey row or a separator does nothing
     st->chosen = index;
     st->done = true;
+    PostMessage(hwnd, WM_NULL, 0, 0);  // wakes the menu's loop
 }
 
 LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -82,6 +82,7 @@ void Answer(HWND hwnd, int id) {
     if (id == IDCANCEL && !st->hasCancel) id = IDOK;  // Esc on a box with OK alone means OK
     st->box->result = id;
     st->box->done = true;
+    PostMessage(hwnd, WM_NULL, 0, 0);  // wakes the box's loop, wherever the answer came from
 }
 
 int ButtonAt(HWND hwnd, LPARAM lParam) {

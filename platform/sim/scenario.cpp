@@ -116,6 +116,9 @@ bool Scenario::onIdle(std::optional<std::uint32_t> deadline) {
         }
         if (pc_ >= script_.size()) return false;  // the script is over: so is the program
         exec(script_[pc_++]);
+        // Wake the loop that called us even when the command posted nothing,
+        // so a modal loop finished by the command notices at once.
+        PostMessage(0, WM_NULL, 0, 0);
         return true;
     }
 }
