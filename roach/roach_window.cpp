@@ -45,6 +45,12 @@ HWND CreateRoach(std::uint16_t index) {
 // and slot may already be gone.
 void EndOnTimerFailure(HWND window) {
     ShowMessage(window, IDS_NO_TIMERS, nullptr, MB_ICONINFORMATION);
+    if (mainWindow == 0) {
+        // Still inside the main window's creation: there is no main window to
+        // tear down yet, so end the way a failed creation ends.
+        PostQuitMessage(0);
+        return;
+    }
     SendMessage(mainWindow, WM_DESTROY, 0, 0);
 }
 

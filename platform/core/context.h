@@ -35,6 +35,7 @@ struct WindowClass {
     std::string name;
     UINT style = 0;
     WNDPROC proc = nullptr;
+    FARPROC cookie = 0;  // the procedure as windows of the class hold it
     HINSTANCE instance = 0;
     HICON icon = 0;
     HBRUSH background = 0;
@@ -156,6 +157,7 @@ public:
     std::map<HWND, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevel;  // stacking order, top first
     HWND desktopWindow = 0;
+    FARPROC desktopOwnProc = 0;  // the desktop's procedure before any program replaced it
     HWND activeWindow = 0;
     HWND focusWindow = 0;
     std::vector<HWND> sysModal;  // stack of system-modal windows

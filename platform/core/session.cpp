@@ -13,6 +13,7 @@ void InstallDesktopWindow(Context& c) {
     w->handle = h;
     w->className = "#32769";
     w->proc = RegisterProcedure(&DesktopProc);
+    c.desktopOwnProc = w->proc;
     w->rect = {0, 0, c.desktop.screenWidth(), c.desktop.screenHeight()};
     w->visible = true;
     c.windows[h] = std::move(w);

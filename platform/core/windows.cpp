@@ -76,6 +76,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     cls.name = wc->lpszClassName;
     cls.style = wc->style;
     cls.proc = wc->lpfnWndProc;
+    cls.cookie = RegisterProcedure(wc->lpfnWndProc);
     cls.instance = wc->hInstance;
     cls.icon = wc->hIcon;
     cls.background = wc->hbrBackground;
@@ -103,7 +104,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     w->title = windowName ? windowName : "";
     w->style = style & ~WS_VISIBLE;
     w->instance = instance;
-    w->proc = RegisterProcedure(cls->second.proc);
+    w->proc = cls->second.cookie;
     if (x == CW_USEDEFAULT) x = 40, y = 40;
     if (width == CW_USEDEFAULT) width = c.desktop.screenWidth() / 2, height = c.desktop.screenHeight() / 2;
     if (child) {

@@ -451,6 +451,8 @@ void Scenario::dump() {
                            {"iconic", w.iconic}});
     }
     j["windows"] = windows;
+    j["desktopOwnProc"] = cx.get(cx.desktopWindow).proc == cx.desktopOwnProc;
+    j["procedures"] = cx.procedures.size();  // cookies alive: a leak shows as growth
     std::ifstream f(iniPath(), std::ios::binary);
     std::stringstream text;
     if (f) text << f.rdbuf();

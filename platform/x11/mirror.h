@@ -1,0 +1,121 @@
+// The mirror of the X server's top-level windows, kept in the layer's
+// window table as other programs' windows.
+//
+// One query of the root's children at start; from then on the mirror
+// follows the root's SubstructureNotify events (create, destroy, map,
+// unmap, configure with its above-sibling, reparent, circulate) and the
+// property changes of each client window, so that answering a roach's
+// questions (which window is under this point, what is below that one)
+// costs no round trip: the core answers them from its table.  Round trips
+// happen only when a window appears or one of its followed properties
+// changes.
+//
+// Each child of the root is one entry, a window manager's frame or a bare
+// window.  Its client, the window carrying WM_STATE inside a frame (or the
+// child itself), gives the class, the title, the state, the type and the
+// allowed actions.  An entry is mirrored into the layer when it is mapped or
+// managed, unless it is one of ours, input-only, or of the desktop type: the
+// desktop-type windows and the root are the desktop.  Windows on other
+// workspaces are unmapped, so they cover nothing.
+//
+// The layer's stacking list also holds the program's own windows, placed by
+// the core.  The mirror never moves those: it only keeps the foreign windows
+// in their X order relative to each other, moving a window that changed to
+// just above its nearest mirrored neighbour below (or just below its
+// neighbour above), which leaves the own windows where the core put them.
+#pragma once
+
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/foreign.h"
+#include "platform/gfx/geometry.h"
+#include "platform/win16.h"
+#include "platform/x11/window_props.h"
+
+namespace platform::x11 {
+
+class Mirror {
+public:
+    explicit Mirror(Connection& conn) : conn_(conn) {}
+
+    // Windows of our own, never mirrored.
+    void addOurs(XWindow w) { ours_.insert(w); }
+
+    // Selects the root's events and reads the whole tree.  Needs the
+    // layer's context to be current.
+    void start();
+
+    void created(const XCreateWindowEvent& e);
+    void destroyed(const XDestroyWindowEvent& e);
+    void mapped(const XMapEvent& e);
+    void unmapped(const XUnmapEvent& e);
+    void configured(const XConfigureEvent& e);
+    void reparented(const XReparentEvent& e);
+    void circulated(const XCirculateEvent& e);
+    void propertyChanged(const XPropertyEvent& e);
+    void focusChanged();
+
+    // Asks the window manager to minimize a mirrored window; false when
+    // the window may not be minimized (see the .cpp).
+    bool minimize(HWND hwnd);
+
+    // Whether a window manager runs (it publishes _NET_SUPPORTING_WM_CHECK).
+    bool wmPresent() const { return wmPresent_; }
+
+    // Whether a mapped window that is not part of the desktop lies below the
+    // root child holding our window w.
+    bool somethingBelow(XWindow w) const;
+
+    // X id of the client behind a mirrored window, 0 if none.
+    XWindow clientOf(HWND hwnd) const;
+
+private:
+    struct Entry {
+        XWindow id = 0;
+        XWindow client = 0;  // carries the names and the state; may be id itself
+        gfx::Rect rect;
+        bool mapped = false;
+        bool inputOnly = false;
+        ClientProps props;
+        HWND hwnd = 0;
+        ForeignState shown;  // what the layer was last told
+    };
+
+    Entry* find(XWindow w);
+    const Entry* find(XWindow w) const;
+    Entry* entryOfClient(XWindow client);
+    XWindow rootChildOf(XWindow w);
+    bool ours(const Entry& e) const;
+    bool wanted(const Entry& e) const;
+    ForeignState stateOf(const Entry& e) const;
+
+    void add(XWindow id, const XWindowAttributes& a);
+    void adoptClient(Entry& e, XWindow client);
+    void findClient(Entry& e);
+    void remove(XWindow id);
+    void restack(XWindow id, XWindow sibling);  // directly above sibling; 0: bottom
+    void raiseToTop(XWindow id);
+
+    void sync(Entry& e);
+    void place(Entry& e);
+    HWND mirroredNeighbour(XWindow id, int direction) const;
+    void syncOwnersOf(XWindow client);
+
+    void readWmCheck();
+    void readActive();
+    void setActive(XWindow w);
+
+    Connection& conn_;
+    std::vector<XWindow> order_;  // the root's children, bottom first
+    std::unordered_map<XWindow, Entry> entries_;
+    std::unordered_map<XWindow, XWindow> clientToEntry_;
+    std::set<XWindow> ours_;
+    bool wmPresent_ = false;
+    bool netActive_ = false;  // the manager publishes _NET_ACTIVE_WINDOW
+    XWindow activeX_ = 0;  // the active window as X names it
+    HWND active_ = 0;
+};
+
+}  // namespace platform::x11

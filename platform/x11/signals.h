@@ -1,0 +1,30 @@
+// The signals that end the program (Ctrl+C, SIGTERM, SIGHUP) as a file
+// descriptor the desktop polls together with the X connection.
+//
+// The signals are blocked and read from a signalfd, so nothing runs at an
+// arbitrary moment inside the message loop: a signal becomes one more
+// thing idle() wakes up for, and the program's own teardown runs as if its
+// Close command had been chosen.  The old mask comes back on destruction.
+#pragma once
+
+#include <signal.h>
+
+namespace platform::x11 {
+
+class EndSignals {
+public:
+    EndSignals();
+    ~EndSignals();
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    int fd() const { return fd_; }
+    // The signal that arrived, or 0 when none is waiting.
+    int take();
+
+private:
+    int fd_ = -1;
+    sigset_t old_{};
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,254 @@
+#include "platform/x11/sprite_layer.h"
+
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform::x11 {
+
+namespace {
+
+bool Opaque(std::uint8_t index) { return index < SpriteLayer::kClear; }
+
+XRectangle ToX(const gfx::Rect& r) {
+    return {static_cast<short>(r.left), static_cast<short>(r.top),
+            static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())};
+}
+
+// The opaque pixels of an area as rectangles: runs along each row, a run
+// that continues the same run of the row above making its rectangle taller.
+void OpaqueRuns(const gfx::Surface& s, const gfx::Rect& area, std::vector<XRectangle>& out) {
+    std::vector<std::size_t> above, current;  // indices into out, left to right
+    for (int y = area.top; y < area.bottom; ++y) {
+        current.clear();
+        std::size_t match = 0;
+        for (int x = area.left; x < area.right;) {
+            if (!Opaque(s.at(x, y))) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < area.right && Opaque(s.at(x, y))) ++x;
+            while (match < above.size() && out[above[match]].x < start) ++match;
+            if (match < above.size() && out[above[match]].x == start &&
+                out[above[match]].width == x - start) {
+                ++out[above[match]].height;
+                current.push_back(above[match]);
+            } else {
+                out.push_back(XRectangle{static_cast<short>(start), static_cast<short>(y),
+                                         static_cast<unsigned short>(x - start), 1});
+                current.push_back(out.size() - 1);
+            }
+        }
+        std::swap(above, current);
+    }
+}
+
+void SetAtoms(Display* d, XWindow w, Atom prop, std::vector<Atom> values) {
+    XChangeProperty(d, w, prop, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(values.data()),
+                    static_cast<int>(values.size()));
+}
+
+void SetCardinals(Display* d, XWindow w, Atom prop, Atom type, std::vector<long> values) {
+    XChangeProperty(d, w, prop, type, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(values.data()),
+                    static_cast<int>(values.size()));
+}
+
+// Everything a window manager reads before it maps a window: no frame,
+// below the others, on every workspace, out of task bars, never focused.
+void DescribeToManager(const Connection& conn, XWindow w, int width, int height) {
+    Display* d = conn.display();
+    const Atoms& a = conn.atoms();
+    XStoreName(d, w, "SkitTrax");
+    XClassHint cls{const_cast<char*>("skittrax"), const_cast<char*>("SkitTrax")};
+    XSetClassHint(d, w, &cls);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(d, w, &hints);
+    XSizeHints size{};
+    size.flags = USPosition | USSize | PPosition | PSize;
+    size.width = width;
+    size.height = height;
+    XSetWMNormalHints(d, w, &size);
+    SetAtoms(d, w, a.netWmState,
+             {a.netWmStateBelow, a.netWmStateSticky, a.netWmStateSkipTaskbar,
+              a.netWmStateSkipPager});
+    SetCardinals(d, w, a.netWmDesktop, XA_CARDINAL, {0xFFFFFFFFL});
+    SetCardinals(d, w, a.netWmPid, XA_CARDINAL, {static_cast<long>(getpid())});
+    constexpr long kMotifDecorations = 2;
+    SetCardinals(d, w, a.motifWmHints, a.motifWmHints, {kMotifDecorations, 0, 0, 0, 0});
+}
+
+}  // namespace
+
+SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight)
+    : conn_(conn), surface_(screenWidth, screenHeight, static_cast<gfx::Color>(kClear)) {
+    if (!conn.hasShape()) throw std::runtime_error("the X server lacks the SHAPE extension");
+    Display* d = conn.display();
+    XSetWindowAttributes a{};
+    a.background_pixmap = None;  // never cleared by the server: we draw every pixel shown
+    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
+    win_ = XCreateWindow(d, conn.root(), 0, 0, screenWidth + 1, screenHeight + 1, 0,
+                         CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
+                         &a);
+    gc_ = XCreateGC(d, win_, 0, nullptr);
+    DescribeToManager(conn, win_, screenWidth + 1, screenHeight + 1);
+    XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    XShapeCombineRectangles(d, win_, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    Colormap map = DefaultColormap(d, conn.screen());
+    for (int i = 0; i < 16; ++i) {
+        const gfx::Rgb& c = gfx::palette()[i];
+        XColor x{};
+        x.red = static_cast<unsigned short>(c.r * 257);
+        x.green = static_cast<unsigned short>(c.g * 257);
+        x.blue = static_cast<unsigned short>(c.b * 257);
+        pixel_[i] = XAllocColor(d, map, &x) ? x.pixel : BlackPixel(d, conn.screen());
+    }
+}
+
+SpriteLayer::~SpriteLayer() {
+    if (!conn_.alive()) return;
+    Display* d = conn_.display();
+    XFreeGC(d, gc_);
+    XDestroyWindow(d, win_);
+    XFlush(d);
+}
+
+void SpriteLayer::map(bool wmPresent) {
+    XMapWindow(conn_.display(), win_);
+    if (!wmPresent) XLowerWindow(conn_.display(), win_);
+}
+
+void SpriteLayer::lower(bool wmPresent) {
+    Display* d = conn_.display();
+    if (wmPresent) {
+        // Some managers drop the below state after restacks; ask again.
+        constexpr long kAdd = 1;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = win_;
+        e.xclient.message_type = conn_.atoms().netWmState;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = kAdd;
+        e.xclient.data.l[1] = static_cast<long>(conn_.atoms().netWmStateBelow);
+        e.xclient.data.l[3] = 1;  // a normal application
+        XSendEvent(d, conn_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    XLowerWindow(d, win_);
+}
+
+void SpriteLayer::resize(int screenWidth, int screenHeight) {
+    gfx::Surface bigger(screenWidth, screenHeight, static_cast<gfx::Color>(kClear));
+    gfx::Rect keep = surface_.bounds().intersect(bigger.bounds());
+    for (int y = keep.top; y < keep.bottom; ++y)
+        for (int x = keep.left; x < keep.right; ++x) bigger.set(x, y, surface_.at(x, y));
+    surface_ = std::move(bigger);
+    changed_.intersect(surface_.bounds());
+    lost_.intersect(surface_.bounds());
+    XResizeWindow(conn_.display(), win_, screenWidth + 1, screenHeight + 1);
+}
+
+void SpriteLayer::changed(const gfx::Region& area) {
+    gfx::Region a = area;
+    a.intersect(surface_.bounds());
+    changed_.add(a);
+}
+
+void SpriteLayer::spriteDrawn(const gfx::Rect& rect) {
+    gfx::Rect r = rect.intersect(surface_.bounds());
+    if (r.empty() || std::find(sprites_.begin(), sprites_.end(), r) != sprites_.end()) return;
+    sprites_.push_back(r);
+    inputChanged_ = true;
+}
+
+void SpriteLayer::push() {
+    if (!conn_.alive()) {
+        changed_.clear();
+        lost_.clear();
+        return;
+    }
+    if (!changed_.empty()) {
+        cutAndAddShape();
+        forgetErasedSprites();
+        lost_.add(changed_);
+        changed_.clear();
+    }
+    if (inputChanged_) {
+        std::vector<XRectangle> rects;
+        for (const gfx::Rect& r : sprites_) rects.push_back(ToX(r));
+        XShapeCombineRectangles(conn_.display(), win_, ShapeInput, 0, 0, rects.data(),
+                                static_cast<int>(rects.size()), ShapeSet, Unsorted);
+        inputChanged_ = false;
+    }
+    for (const gfx::Rect& r : lost_.rects()) putPixels(r);
+    lost_.clear();
+}
+
+void SpriteLayer::cutAndAddShape() {
+    std::vector<XRectangle> cut, add;
+    for (const gfx::Rect& r : changed_.rects()) {
+        cut.push_back(ToX(r));
+        OpaqueRuns(surface_, r, add);
+    }
+    Display* d = conn_.display();
+    XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, cut.data(),
+                            static_cast<int>(cut.size()), ShapeSubtract, Unsorted);
+    if (!add.empty())
+        XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, add.data(),
+                                static_cast<int>(add.size()), ShapeUnion, Unsorted);
+}
+
+void SpriteLayer::forgetErasedSprites() {
+    auto erased = [&](const gfx::Rect& r) {
+        bool touched = false;
+        for (const gfx::Rect& c : changed_.rects()) touched = touched || !r.intersect(c).empty();
+        return touched && opaqueBounds(r).empty();
+    };
+    auto gone = std::remove_if(sprites_.begin(), sprites_.end(), erased);
+    if (gone == sprites_.end()) return;
+    sprites_.erase(gone, sprites_.end());
+    inputChanged_ = true;
+}
+
+gfx::Rect SpriteLayer::opaqueBounds(const gfx::Rect& area) const {
+    gfx::Rect b{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (Opaque(surface_.at(x, y))) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x + 1);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y + 1);
+            }
+    return b.empty() ? gfx::Rect{} : b;
+}
+
+// Only the opaque pixels matter: the rest lies outside the shape.
+void SpriteLayer::putPixels(const gfx::Rect& area) {
+    gfx::Rect r = opaqueBounds(area.intersect(surface_.bounds()));
+    if (r.empty()) return;
+    Display* d = conn_.display();
+    int screen = conn_.screen();
+    XImage* img = XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, 0,
+                               nullptr, r.width(), r.height(), 32, 0);
+    if (!img) return;
+    imageBuffer_.resize(static_cast<std::size_t>(img->bytes_per_line) * r.height());
+    img->data = imageBuffer_.data();
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            std::uint8_t c = surface_.at(x, y);
+            if (Opaque(c)) XPutPixel(img, x - r.left, y - r.top, pixel_[c]);
+        }
+    XPutImage(d, win_, gc_, img, 0, 0, r.left, r.top, r.width(), r.height());
+    img->data = nullptr;  // ours, not Xlib's to free
+    XDestroyImage(img);
+}
+
+}  // namespace platform::x11

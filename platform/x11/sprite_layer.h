@@ -1,0 +1,82 @@
+// The desktop layer: where the sprites drawn on the desktop are seen.
+//
+// Drawing on the root window is invisible under a compositing manager or a
+// file manager's desktop window, so the sprites live in a window of our own:
+// one pixel larger than the screen (a window exactly the screen's size and
+// undecorated is taken by some managers for an old-style fullscreen window
+// and raised), of the default visual, kept below every application window
+// (_NET_WM_STATE_BELOW, on every workspace, no decorations, never focused),
+// and shaped so that it consists of the sprites' pixels alone.  Everywhere
+// else the real desktop shows through, and the application windows above
+// hide the sprites for free.  Its input region is the sprites' rectangles: a
+// press on a sprite reaches us, every other press goes where it always went.
+//
+// The picture is a screen-sized surface of palette indices, painted by the
+// core's desktop DC; index kClear is "no sprite".  Changes are collected and
+// sent when the message loop runs dry, a batch at a time: the shape for the
+// changed area (cut it out, add the opaque runs back), the input region when
+// the set of sprites changed, and the opaque pixels.  No request waits for
+// a reply.  A reparenting manager copies our shape to its frame only when
+// it hears of the change, so pixels drawn right after may be clipped by
+// the old frame shape; the server then sends Expose for what became visible
+// and we draw that again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/surface.h"
+#include "platform/x11/connection.h"
+
+namespace platform::x11 {
+
+class SpriteLayer {
+public:
+    static constexpr std::uint8_t kClear = 16;  // palette index of "no sprite here"
+
+    SpriteLayer(Connection& conn, int screenWidth, int screenHeight);
+    ~SpriteLayer();
+    SpriteLayer(const SpriteLayer&) = delete;
+    SpriteLayer& operator=(const SpriteLayer&) = delete;
+
+    XWindow window() const { return win_; }
+    gfx::Surface& surface() { return surface_; }
+
+    void map(bool wmPresent);
+    // Puts the layer back under everything: through the window manager when
+    // one runs, by itself otherwise.
+    void lower(bool wmPresent);
+    void resize(int screenWidth, int screenHeight);
+
+    // The picture changed over this area (screen coordinates).
+    void changed(const gfx::Region& area);
+    // A sprite was drawn here; its rectangle joins the input region until
+    // none of its pixels is left.
+    void spriteDrawn(const gfx::Rect& rect);
+    // The server lost these pixels of ours.
+    void exposed(const gfx::Rect& area) { lost_.add(area); }
+
+    // Sends what changed since the last push.
+    void push();
+
+private:
+    void cutAndAddShape();
+    void forgetErasedSprites();
+    void putPixels(const gfx::Rect& area);
+    gfx::Rect opaqueBounds(const gfx::Rect& area) const;
+
+    Connection& conn_;
+    XWindow win_ = 0;
+    GC gc_ = nullptr;
+    gfx::Surface surface_;
+    std::array<unsigned long, 16> pixel_{};  // X pixel value of each palette index
+    gfx::Region changed_;                    // shape and pixels to send
+    gfx::Region lost_;                       // pixels to send again
+    std::vector<gfx::Rect> sprites_;         // input region
+    bool inputChanged_ = false;
+    std::vector<char> imageBuffer_;
+};
+
+}  // namespace platform::x11

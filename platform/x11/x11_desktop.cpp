@@ -1,0 +1,335 @@
+#include "platform/x11/x11_desktop.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <ctime>
+
+#include "platform/core/internal.h"
+#include "platform/gfx/png_io.h"
+
+#include <X11/extensions/Xrandr.h>
+
+namespace platform::x11 {
+
+namespace {
+
+// A manager that keeps putting the layer back above another window would
+// otherwise make us fight it at full speed.
+constexpr std::uint32_t kLowerEveryMs = 250;
+
+nlohmann::ordered_json RectJson(const gfx::Rect& r) {
+    return nlohmann::ordered_json::array({r.left, r.top, r.right, r.bottom});
+}
+
+std::string IconName(HICON icon) {
+    for (const auto& [name, handle] : ctx().iconHandles)
+        if (handle == icon) return name;
+    return {};
+}
+
+}  // namespace
+
+X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals,
+                       std::string mainClass, Trace* trace)
+    : conn_(conn),
+      lock_(lock),
+      signals_(signals),
+      mainClass_(std::move(mainClass)),
+      trace_(trace),
+      width_(DisplayWidth(conn.display(), conn.screen())),
+      height_(DisplayHeight(conn.display(), conn.screen())),
+      layer_(conn, width_, height_),
+      mirror_(conn) {
+    mirror_.addOurs(layer_.window());
+    mirror_.addOurs(lock.window());
+}
+
+void X11Desktop::start() {
+    mirror_.start();
+    layer_.map(mirror_.wmPresent());
+    if (conn_.randrEventBase() >= 0)
+        XRRSelectInput(conn_.display(), conn_.root(), RRScreenChangeNotifyMask);
+    layer_.push();
+    XFlush(conn_.display());
+    trace("start", {{"screen", {width_, height_}},
+                    {"wm", mirror_.wmPresent()},
+                    {"pid", static_cast<long>(getpid())}});
+}
+
+void X11Desktop::finish() {
+    layer_.push();
+    if (conn_.alive()) XSync(conn_.display(), False);
+}
+
+void X11Desktop::trace(const char* event, nlohmann::ordered_json fields) {
+    if (trace_) trace_->write(event, std::move(fields));
+}
+
+// ---- the clock
+
+std::uint32_t X11Desktop::now() {
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint32_t>(ms);
+}
+
+std::int64_t X11Desktop::timeSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+// ---- waiting
+
+bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
+    if (endNow_) return false;
+    bool any = handlePending();
+    if (!conn_.alive()) {
+        // No server to wait for: end with the teardown, and only once.
+        if (endRequested_) return false;
+        trace("lost");
+        requestEnd();
+        return !endNow_;
+    }
+    if (stackingChanged_) keepLayerBelow();
+    layer_.push();
+    XFlush(conn_.display());
+    if (getenv("SKDUMP")) { static std::uint32_t last = 0; if (now() - last > 150) { last = now(); gfx::Surface copy = layer_.surface(); for (auto& p : const_cast<std::vector<std::uint8_t>&>(copy.pixels())) if (p > 15) p = 0; gfx::writePng(copy, getenv("SKDUMP"), nullptr); XSync(conn_.display(), False); usleep(30000); system("/work/main/build/tests/skittrax_xprobe shot /tmp/dumpshot.png"); } }
+    if (stackingChanged_) {
+        // Lowering the layer waits for its turn: wake up then.
+        std::uint32_t turn = lastLowered_ + kLowerEveryMs;
+        if (!deadline || static_cast<std::int32_t>(turn - *deadline) < 0) deadline = turn;
+    }
+    if (!any) wait(deadline);
+    return !endNow_;
+}
+
+// Handles every event already received.  Returns whether there was any.
+bool X11Desktop::handlePending() {
+    bool any = false;
+    while (conn_.alive() && XPending(conn_.display()) > 0) {
+        XEvent e;
+        XNextEvent(conn_.display(), &e);
+        dispatch(e);
+        any = true;
+    }
+    return any;
+}
+
+void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
+    int timeout = -1;
+    if (deadline) {
+        auto left = static_cast<std::int32_t>(*deadline - now());
+        if (left <= 0) return;
+        timeout = left;
+    }
+    std::array<pollfd, 2> fds{{{conn_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), timeout) <= 0) return;
+    if (fds[1].revents & POLLIN) {
+        if (int s = signals_.take()) {
+            trace("signal", {{"signal", s}});
+            requestEnd();
+        }
+    }
+}
+
+void X11Desktop::requestEnd() {
+    if (endRequested_) {
+        endNow_ = true;  // asked twice: stop without waiting for the teardown
+        return;
+    }
+    endRequested_ = true;
+    Context& c = ctx();
+    for (HWND t : c.topLevel) {
+        Window& w = c.get(t);
+        if (!w.foreign && upper(w.className) == upper(mainClass_)) {
+            PostMessage(t, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return;
+        }
+    }
+    endNow_ = true;
+}
+
+// ---- events
+
+void X11Desktop::dispatch(XEvent& e) {
+    using Handler = void (X11Desktop::*)(XEvent&);
+    static constexpr std::array<Handler, LASTEvent> kHandlers = [] {
+        std::array<Handler, LASTEvent> t{};
+        t[Expose] = &X11Desktop::onExpose;
+        t[ButtonPress] = &X11Desktop::onButton;
+        t[ButtonRelease] = &X11Desktop::onButton;
+        t[CreateNotify] = &X11Desktop::onCreate;
+        t[DestroyNotify] = &X11Desktop::onDestroy;
+        t[MapNotify] = &X11Desktop::onMap;
+        t[UnmapNotify] = &X11Desktop::onUnmap;
+        t[ConfigureNotify] = &X11Desktop::onConfigure;
+        t[ReparentNotify] = &X11Desktop::onReparent;
+        t[CirculateNotify] = &X11Desktop::onCirculate;
+        t[PropertyNotify] = &X11Desktop::onProperty;
+        t[FocusIn] = &X11Desktop::onFocus;
+        t[FocusOut] = &X11Desktop::onFocus;
+        t[SelectionClear] = &X11Desktop::onSelectionClear;
+        return t;
+    }();
+    if (e.type >= 0 && e.type < LASTEvent) {
+        if (Handler h = kHandlers[static_cast<std::size_t>(e.type)]) (this->*h)(e);
+    } else if (conn_.randrEventBase() >= 0 &&
+               e.type == conn_.randrEventBase() + RRScreenChangeNotify) {
+        XRRUpdateConfiguration(&e);
+        resizeScreen(DisplayWidth(conn_.display(), conn_.screen()),
+                     DisplayHeight(conn_.display(), conn_.screen()));
+    }
+}
+
+void X11Desktop::onExpose(XEvent& e) {
+    const XExposeEvent& x = e.xexpose;
+    if (x.window == layer_.window())
+        layer_.exposed({x.x, x.y, x.x + x.width, x.y + x.height});
+    if (getenv("SKDEBUG")) trace("expose", {{"w", x.window == layer_.window()}, {"r", {x.x, x.y, x.width, x.height}}});
+}
+
+// A press on a sprite is a press on the desktop, as far as the program can
+// tell; the desktop's position is the screen's, so the point is too.
+void X11Desktop::onButton(XEvent& e) {
+    const XButtonEvent& b = e.xbutton;
+    if (b.window != layer_.window()) return;
+    UINT down = b.button == Button1   ? WM_LBUTTONDOWN
+                : b.button == Button2 ? WM_MBUTTONDOWN
+                : b.button == Button3 ? WM_RBUTTONDOWN
+                                      : 0;
+    if (!down) return;  // wheel and extra buttons mean nothing here
+    bool up = e.type == ButtonRelease;
+    trace("press", {{"button", b.button}, {"x", b.x_root}, {"y", b.y_root}, {"up", up}});
+    Context& c = ctx();
+    POINT pt{static_cast<std::int16_t>(b.x_root), static_cast<std::int16_t>(b.y_root)};
+    HWND target = WindowFromPoint(pt);
+    Window* w = c.find(target);
+    LPARAM at = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+    if (!w || w->foreign) {
+        target = c.desktopWindow;  // the mirror has not caught up with a window that went
+    } else {
+        gfx::Rect client = w->iconic ? w->rect : ClientRectScreen(*w);
+        at = MAKELPARAM(static_cast<WORD>(pt.x - client.left), static_cast<WORD>(pt.y - client.top));
+    }
+    PostInput(target, up ? down + 1 : down, 0, at);
+}
+
+void X11Desktop::onCreate(XEvent& e) {
+    mirror_.created(e.xcreatewindow);
+    stackingChanged_ = true;
+}
+
+void X11Desktop::onDestroy(XEvent& e) { mirror_.destroyed(e.xdestroywindow); }
+
+void X11Desktop::onMap(XEvent& e) {
+    mirror_.mapped(e.xmap);
+    stackingChanged_ = true;
+}
+
+void X11Desktop::onUnmap(XEvent& e) { mirror_.unmapped(e.xunmap); }
+
+void X11Desktop::onConfigure(XEvent& e) {
+    const XConfigureEvent& c = e.xconfigure;
+    if (c.window == conn_.root()) return resizeScreen(c.width, c.height);
+    mirror_.configured(c);
+    stackingChanged_ = true;
+}
+
+void X11Desktop::onReparent(XEvent& e) {
+    mirror_.reparented(e.xreparent);
+    stackingChanged_ = true;
+}
+
+void X11Desktop::onCirculate(XEvent& e) {
+    mirror_.circulated(e.xcirculate);
+    stackingChanged_ = true;
+}
+
+void X11Desktop::onProperty(XEvent& e) { mirror_.propertyChanged(e.xproperty); }
+
+void X11Desktop::onFocus(XEvent&) { mirror_.focusChanged(); }
+
+void X11Desktop::onSelectionClear(XEvent& e) {
+    if (lock_.lostBy(e.xselectionclear)) requestEnd();
+}
+
+// ---- the layer's place
+
+void X11Desktop::keepLayerBelow() {
+    if (!mirror_.somethingBelow(layer_.window())) {
+        stackingChanged_ = false;
+        return;
+    }
+    std::uint32_t t = now();
+    if (lastLowered_ && t - lastLowered_ < kLowerEveryMs) return;  // try again later
+    stackingChanged_ = false;
+    lastLowered_ = t;
+    layer_.lower(mirror_.wmPresent());
+    trace("lowered");
+}
+
+// The program read the screen's size once at start and keeps it; the layer
+// follows the screen.
+void X11Desktop::resizeScreen(int width, int height) {
+    if (width == width_ && height == height_) return;
+    ExposureGuard guard;
+    width_ = width;
+    height_ = height;
+    layer_.resize(width, height);
+    trace("resize", {{"screen", {width, height}}});
+}
+
+// ---- the core's requests
+
+DrawTarget X11Desktop::target(HWND topLevel) {
+    Context& c = ctx();
+    if (topLevel == c.desktopWindow) return {&layer_.surface(), 0, 0};
+    Window* w = c.find(topLevel);
+    if (!w) return {};
+    gfx::Surface& s = scratch_[topLevel];
+    if (s.width() != w->rect.width() || s.height() != w->rect.height())
+        s = gfx::Surface(std::max(1, w->rect.width()), std::max(1, w->rect.height()));
+    return {&s, w->rect.left, w->rect.top};
+}
+
+void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
+    if (topLevel == ctx().desktopWindow) layer_.changed(screenArea);
+}
+
+void X11Desktop::windowChanged(HWND hwnd) {
+    Context& c = ctx();
+    Window* w = c.find(hwnd);
+    if (!w) {
+        scratch_.erase(hwnd);
+        if (traced_.erase(hwnd)) trace("window", {{"handle", hwnd}, {"gone", true}});
+        return;
+    }
+    if (w->foreign || w->parent || !trace_) return;
+    traced_.insert(hwnd);
+    trace("window", {{"handle", hwnd},
+                     {"class", w->className},
+                     {"rect", RectJson(w->rect)},
+                     {"visible", w->visible}});
+}
+
+bool X11Desktop::minimizeForeign(HWND hwnd) { return conn_.alive() && mirror_.minimize(hwnd); }
+
+void X11Desktop::beep() {
+    if (conn_.alive()) XBell(conn_.display(), 0);
+    trace("beep");
+}
+
+void X11Desktop::Sink::iconDrawn(HWND window, HICON icon, int x, int y) {
+    if (window != ctx().desktopWindow) return;
+    const gfx::Icon* picture = IconPicture(icon);
+    if (!picture) return;
+    d_.layer_.spriteDrawn({x, y, x + picture->width, y + picture->height});
+    d_.trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
+}
+
+void X11Desktop::Sink::minimized(HWND hwnd) {
+    Window* w = ctx().find(hwnd);
+    d_.trace("minimize", {{"title", w ? w->title : std::string()}});
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,112 @@
+// The real desktop: the layer's core running on the user's X session.
+//
+// This is the Desktop the core talks to.  Its clock is the monotonic clock
+// in milliseconds.  When the message loop runs dry, idle() handles every X
+// event already received (through a table indexed by event type, each
+// handler a line or two), sends the sprite layer's changes, and then sleeps
+// in poll() on the X connection and the signal descriptor until input, a
+// signal or the next timer.  The mirror keeps the layer's window table true
+// to the X stacking order; the sprite layer shows what the program draws on
+// the desktop; a press on a sprite becomes the same button message on the
+// desktop window that the simulated desktop posts.
+//
+// Ending: a signal, a lost connection or the loss of the instance lock
+// posts the program's own Close command to its main window, so the normal
+// teardown runs (every roach released, the desktop repainted); a second
+// request, or having no main window, ends every message loop at once.
+//
+// The program's own windows (its icon, boxes, dialogs) have no X window
+// yet: they live in the layer's table only and draw into scratch surfaces
+// that nobody sees.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/core/context.h"
+#include "platform/x11/mirror.h"
+#include "platform/x11/signals.h"
+#include "platform/x11/single_instance.h"
+#include "platform/x11/sprite_layer.h"
+#include "platform/x11/trace.h"
+
+namespace platform::x11 {
+
+class X11Desktop : public Desktop {
+public:
+    X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals, std::string mainClass,
+               Trace* trace);
+
+    // Once the layer's context is current: reads the window tree and shows
+    // the layer.
+    void start();
+    // After the program has ended: sends the last changes.
+    void finish();
+    // What the core reports (sprites drawn, windows minimized).
+    EventSink& events() { return sink_; }
+
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    std::uint32_t now() override;
+    std::int64_t timeSeconds() override;
+    bool idle(std::optional<std::uint32_t> deadline) override;
+    DrawTarget target(HWND topLevel) override;
+    void flushed(HWND topLevel, const gfx::Region& screenArea) override;
+    void windowChanged(HWND hwnd) override;
+    bool minimizeForeign(HWND hwnd) override;
+    void beep() override;
+    std::uint8_t desktopFill() const override { return SpriteLayer::kClear; }
+
+private:
+    class Sink : public EventSink {
+    public:
+        explicit Sink(X11Desktop& d) : d_(d) {}
+        void iconDrawn(HWND window, HICON icon, int x, int y) override;
+        void minimized(HWND hwnd) override;
+
+    private:
+        X11Desktop& d_;
+    };
+
+    bool handlePending();
+    void dispatch(XEvent& e);
+    void wait(std::optional<std::uint32_t> deadline);
+
+    void onExpose(XEvent& e);
+    void onButton(XEvent& e);
+    void onCreate(XEvent& e);
+    void onDestroy(XEvent& e);
+    void onMap(XEvent& e);
+    void onUnmap(XEvent& e);
+    void onConfigure(XEvent& e);
+    void onReparent(XEvent& e);
+    void onCirculate(XEvent& e);
+    void onProperty(XEvent& e);
+    void onFocus(XEvent& e);
+    void onSelectionClear(XEvent& e);
+
+    void requestEnd();
+    void keepLayerBelow();
+    void resizeScreen(int width, int height);
+    void trace(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+
+    Connection& conn_;
+    InstanceLock& lock_;
+    EndSignals& signals_;
+    std::string mainClass_;
+    Trace* trace_;
+    int width_, height_;
+    SpriteLayer layer_;
+    Mirror mirror_;
+    Sink sink_{*this};
+    std::map<HWND, gfx::Surface> scratch_;
+    std::set<HWND> traced_;
+    bool stackingChanged_ = false;
+    std::uint32_t lastLowered_ = 0;
+    bool endRequested_ = false;
+    bool endNow_ = false;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,77 @@
+// Running the program on the user's X display.
+//
+// The order matters: the connection first, then the instance lock (a second
+// copy runs the program's entry with the first copy named as `previous`,
+// which makes it return 0 at once, and touches nothing else), then the
+// signal watch, the desktop and the layer's context with its desktop
+// window, the mirror of the window tree, and finally the program.  When the
+// program has ended, the last changes go out and the layer window goes with
+// the desktop, giving the whole screen back.
+#include "platform/x11/x11_main.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/core/context.h"
+#include "platform/core/session.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/x11/x11_desktop.h"
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr HINSTANCE kInstance = 0x0100;
+constexpr HINSTANCE kFirstCopy = 0x0080;  // the copy that holds the lock, as the second sees it
+
+// The entry sees that a copy already runs and returns; it needs a context
+// but no desktop of its own.
+int RunSecondCopy(const ProgramInfo& program, const std::string& commandLine) {
+    sim::SimDesktop nowhere(64, 64);
+    Context c(nowhere);
+    c.resources = program.resources;
+    ContextScope scope(c);
+    return RunProgram(program.entry, kInstance, kFirstCopy, commandLine);
+}
+
+int Run(Connection& conn, Trace* trace, const ProgramInfo& program,
+        const std::string& commandLine, const std::optional<std::string>& configDir) {
+    InstanceLock lock(conn);
+    if (!lock.owned()) {
+        int code = RunSecondCopy(program, commandLine);
+        if (trace) trace->write("second", {{"code", code}});
+        return code;
+    }
+    EndSignals signals;
+    X11Desktop desktop(conn, lock, signals, program.mainClass, trace);
+    Context c(desktop);
+    c.events = &desktop.events();
+    c.resources = program.resources;
+    c.profile.configDir = configDir;
+    ContextScope scope(c);
+    InstallDesktopWindow(c);
+    desktop.start();
+    int code = RunProgram(program.entry, kInstance, 0, commandLine);
+    desktop.finish();
+    if (trace) trace->write("exit", {{"code", code}});
+    return code;
+}
+
+}  // namespace
+
+int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
+                 const std::optional<std::string>& configDir) {
+    auto trace = Trace::FromEnvironment();
+    try {
+        Connection conn;
+        return Run(conn, trace.get(), program, commandLine, configDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr,
+                     "skittrax: %s\nWithout an X display, 'skittrax --record demo.gif' records a "
+                     "demo.\n",
+                     e.what());
+        return 1;
+    }
+}
+
+}  // namespace platform::x11

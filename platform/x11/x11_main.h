@@ -1,0 +1,21 @@
+// Entry points of the executable's X11 modes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/sim/program_info.h"
+
+namespace platform::x11 {
+
+// Runs the program on the X display named by $DISPLAY, as its one copy
+// there, until it ends or is told to (a signal, a lost connection).
+// Returns the program's exit code; 1 when there is no display to run on.
+int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
+                 const std::optional<std::string>& configDir);
+
+// Shows the simulated desktop in an X11 window (size "WxH", default 640x480).
+int RunPlayground(const ProgramInfo& program, const std::string& size,
+                  const std::optional<std::string>& configDir);
+
+}  // namespace platform::x11
