@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "platform/core/internal.h"
-#include "platform/gfx/png_io.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -93,7 +92,6 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (stackingChanged_) keepLayerBelow();
     layer_.push();
     XFlush(conn_.display());
-    if (getenv("SKDUMP")) { static std::uint32_t last = 0; if (now() - last > 150) { last = now(); gfx::Surface copy = layer_.surface(); for (auto& p : const_cast<std::vector<std::uint8_t>&>(copy.pixels())) if (p > 15) p = 0; gfx::writePng(copy, getenv("SKDUMP"), nullptr); XSync(conn_.display(), False); usleep(30000); system("/work/main/build/tests/skittrax_xprobe shot /tmp/dumpshot.png"); } }
     if (stackingChanged_) {
         // Lowering the layer waits for its turn: wake up then.
         std::uint32_t turn = lastLowered_ + kLowerEveryMs;
@@ -185,7 +183,6 @@ void X11Desktop::onExpose(XEvent& e) {
     const XExposeEvent& x = e.xexpose;
     if (x.window == layer_.window())
         layer_.exposed({x.x, x.y, x.x + x.width, x.y + x.height});
-    if (getenv("SKDEBUG")) trace("expose", {{"w", x.window == layer_.window()}, {"r", {x.x, x.y, x.width, x.height}}});
 }
 
 // A press on a sprite is a press on the desktop, as far as the program can
@@ -305,7 +302,9 @@ void X11Desktop::windowChanged(HWND hwnd) {
         return;
     }
     if (w->foreign || w->parent || !trace_) return;
-    traced_.insert(hwnd);
+    auto [seen, fresh] = traced_.try_emplace(hwnd, w->rect, w->visible);
+    if (!fresh && seen->second == std::pair(w->rect, w->visible)) return;
+    seen->second = {w->rect, w->visible};
     trace("window", {{"handle", hwnd},
                      {"class", w->className},
                      {"rect", RectJson(w->rect)},

@@ -22,7 +22,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/core/context.h"
@@ -102,7 +101,7 @@ private:
     Mirror mirror_;
     Sink sink_{*this};
     std::map<HWND, gfx::Surface> scratch_;
-    std::set<HWND> traced_;
+    std::map<HWND, std::pair<gfx::Rect, bool>> traced_;  // own windows as last traced
     bool stackingChanged_ = false;
     std::uint32_t lastLowered_ = 0;
     bool endRequested_ = false;

@@ -1,0 +1,179 @@
+// xprobe: a small X client for the X11 tests, to set up a screen and read
+// what it shows.
+//
+//   xprobe root-bg RRGGBB               paint the root window one colour
+//   xprobe window NAME X Y W H RRGGBB   show a solid window of class NAME and
+//                                       keep it painted until killed; prints
+//                                       its id once it is mapped
+//   xprobe count X Y W H RRGGBB         print how many pixels of that screen
+//                                       area are NOT of that colour
+//   xprobe shot FILE.png                write the whole screen as a PNG
+//
+// The screen is read from the root window with IncludeInferiors, which is
+// what a person sees, compositing manager or not.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Die(const std::string& why) {
+    std::fprintf(stderr, "xprobe: %s\n", why.c_str());
+    std::exit(2);
+}
+
+unsigned long Rgb(const char* hex) {
+    char* end = nullptr;
+    unsigned long v = std::strtoul(hex, &end, 16);
+    if (!end || *end || std::strlen(hex) != 6) Die(std::string("not a colour: ") + hex);
+    return v;
+}
+
+int Int(const char* s) {
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (!end || *end) Die(std::string("not a number: ") + s);
+    return static_cast<int>(v);
+}
+
+unsigned long PixelOf(Display* d, unsigned long rgb) {
+    XColor c{};
+    c.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
+    c.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
+    c.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
+    if (!XAllocColor(d, DefaultColormap(d, DefaultScreen(d)), &c)) Die("cannot allocate colour");
+    return c.pixel;
+}
+
+// The screen area as 0xRRGGBB values, row by row.
+std::vector<unsigned long> Grab(Display* d, int x, int y, int w, int h) {
+    XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!img) Die("cannot read the screen");
+    std::vector<unsigned long> out;
+    out.reserve(static_cast<size_t>(w) * h);
+    Visual* v = DefaultVisual(d, DefaultScreen(d));
+    auto channel = [](unsigned long p, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) mask >>= 1, ++shift;
+        unsigned long value = (p >> shift) & mask;
+        return mask == 0xFF ? value : value * 255 / (mask ? mask : 1);
+    };
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            unsigned long p = XGetPixel(img, i, j);
+            out.push_back(channel(p, v->red_mask) << 16 | channel(p, v->green_mask) << 8 |
+                          channel(p, v->blue_mask));
+        }
+    XDestroyImage(img);
+    return out;
+}
+
+int RootBg(Display* d, char** argv) {
+    XSetWindowBackground(d, DefaultRootWindow(d), PixelOf(d, Rgb(argv[0])));
+    XClearWindow(d, DefaultRootWindow(d));
+    XSync(d, False);
+    return 0;
+}
+
+volatile std::sig_atomic_t stop = 0;
+
+int SolidWindow(Display* d, char** argv) {
+    int x = Int(argv[1]), y = Int(argv[2]), w = Int(argv[3]), h = Int(argv[4]);
+    XSetWindowAttributes a{};
+    a.background_pixel = PixelOf(d, Rgb(argv[5]));
+    a.event_mask = ExposureMask | StructureNotifyMask;
+    Window win = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w),
+                               static_cast<unsigned>(h), 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWBackPixel | CWEventMask, &a);
+    XClassHint cls{argv[0], argv[0]};
+    XSetClassHint(d, win, &cls);
+    XStoreName(d, win, argv[0]);
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = x, size.y = y, size.width = w, size.height = h;
+    XSetWMNormalHints(d, win, &size);
+    XMapWindow(d, win);
+    std::signal(SIGTERM, [](int) { stop = 1; });
+    bool told = false;
+    while (!stop) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapNotify && !told) {
+                std::printf("0x%lx\n", win);
+                std::fflush(stdout);
+                told = true;
+            }
+        }
+        usleep(20000);
+    }
+    return 0;
+}
+
+int Count(Display* d, char** argv) {
+    int x = Int(argv[0]), y = Int(argv[1]), w = Int(argv[2]), h = Int(argv[3]);
+    unsigned long want = Rgb(argv[4]);
+    long n = 0;
+    for (unsigned long p : Grab(d, x, y, w, h)) n += p != want;
+    std::printf("%ld\n", n);
+    return 0;
+}
+
+int Shot(Display* d, char** argv) {
+    int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
+    std::vector<unsigned long> px = Grab(d, 0, 0, w, h);
+    std::FILE* f = std::fopen(argv[0], "wb");
+    if (!f) Die(std::string("cannot write ") + argv[0]);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<unsigned>(w), static_cast<unsigned>(h), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(w) * 3);
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            unsigned long p = px[static_cast<size_t>(j) * w + i];
+            row[i * 3] = (p >> 16) & 0xFF, row[i * 3 + 1] = (p >> 8) & 0xFF, row[i * 3 + 2] = p & 0xFF;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) Die("usage: xprobe root-bg|window|count|shot ...");
+    std::string cmd = argv[1];
+    struct {
+        const char* name;
+        int args;
+        int (*run)(Display*, char**);
+    } const commands[] = {
+        {"root-bg", 1, RootBg}, {"window", 6, SolidWindow}, {"count", 5, Count}, {"shot", 1, Shot}};
+    for (const auto& c : commands) {
+        if (cmd != c.name) continue;
+        if (argc - 2 != c.args) Die("wrong number of arguments for " + cmd);
+        Display* d = XOpenDisplay(nullptr);
+        if (!d) Die("cannot open the display");
+        int r = c.run(d, argv + 2);
+        XCloseDisplay(d);
+        return r;
+    }
+    Die("unknown command " + cmd);
+}
