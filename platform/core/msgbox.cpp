@@ -128,11 +128,7 @@ LRESULT MessageBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 bool AnswerTopBox(bool ok) {
     Context& c = ctx();
     if (c.openBoxes.empty()) return false;
-    HWND hwnd = c.openBoxes.back()->hwnd;
-    Answer(hwnd, ok ? IDOK : IDCANCEL);
-    // The box's loop looks at the answer only after its next message; an
-    // answer given from outside any message must wake it.
-    PostMessage(hwnd, WM_NULL, 0, 0);
+    Answer(c.openBoxes.back()->hwnd, ok ? IDOK : IDCANCEL);
     return true;
 }
 
