@@ -37,6 +37,8 @@ int StepRoach(HWND window, RoachData* roach, std::uint16_t count);
 // wander.cpp
 void WanderTick(HWND window, HLOCAL handle);
 HWND TopWindowFromPoint(POINT point, HWND desktop);
+struct RoachSlot;
+void PlaceWanderStart(RoachSlot& slot, const RECT& target, const RECT& cover, int edgeDraw);
 
 // squash.cpp
 void InstallDesktopFilter();

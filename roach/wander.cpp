@@ -80,7 +80,8 @@ HWND TopWindowFromPoint(POINT point, HWND desktop) {
 }
 
 // Where the roach starts: the side of its cover that faces the spot.
-static void PlaceStart(RoachSlot& s, const RECT& target, const RECT& r, Edge edge) {
+void PlaceWanderStart(RoachSlot& s, const RECT& target, const RECT& r, int edgeDraw) {
+    Edge edge = EdgeOf(edgeDraw);
     if (target.right < r.left)
         s.left = r.left;
     else if (target.left > r.right)
@@ -116,8 +117,8 @@ void WanderTick(HWND window, HLOCAL handle) {
         LocalUnlock(handle);
         return;
     }
-    Edge edge = EdgeOf(Random() % 6);
-    roach->target = PickSpot(edge);
+    int edgeDraw = Random() % 6;
+    roach->target = PickSpot(EdgeOf(edgeDraw));
     if (IsSpotCovered(roach->target)) {
         LocalUnlock(handle);
         return;
@@ -134,7 +135,7 @@ void WanderTick(HWND window, HLOCAL handle) {
     KillTimer(window, WANDER_TIMER);
     RECT r;
     GetWindowRect(cover, &r);
-    PlaceStart(s, roach->target, r, edge);
+    PlaceWanderStart(s, roach->target, r, edgeDraw);
     if (SetTimer(window, STEP_TIMER, 0, 0) == 0) {
         LocalUnlock(handle);
         EndOnTimerFailure(window);
