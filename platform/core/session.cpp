@@ -37,6 +37,8 @@ int RunProgram(ProgramEntry entry, HINSTANCE instance, HINSTANCE previous,
         for (HWND h : left) DestroyWindow(h);
         c.quitPosted = false;
         c.queue.clear();
+        // Whatever the program drew on the desktop goes with it.
+        AddUpdate(c.desktopWindow, gfx::Region(c.get(c.desktopWindow).rect), true);
         PaintDesktopNow();
     }
     return code;

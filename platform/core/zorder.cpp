@@ -62,6 +62,14 @@ void ArrangeIcon(Window& w) {
     }
 }
 
+// An icon's title lies on the desktop below the icon.
+static void InvalidateIconTitle(const gfx::Rect& icon) {
+    RECT area{static_cast<std::int16_t>(icon.left - kIconSpacing / 2), static_cast<std::int16_t>(icon.bottom),
+              static_cast<std::int16_t>(icon.right + kIconSpacing / 2),
+              static_cast<std::int16_t>(icon.bottom + kIconTitleRoom)};
+    InvalidateRect(ctx().desktopWindow, &area, TRUE);
+}
+
 static void BringOwnedAbove(HWND owner) {
     Context& c = ctx();
     std::vector<HWND> owned;
@@ -134,7 +142,7 @@ static void Minimize(HWND hwnd, bool activateNext) {
     }
     if (activateNext) c.sink().minimized(hwnd);  // SW_MINIMIZE, not a window shown as an icon
     c.desktop.windowChanged(hwnd);
-    InvalidateRect(c.desktopWindow, nullptr, TRUE);  // the icon's title lives on the desktop
+    InvalidateIconTitle(w.rect);
     if (activateNext) ActivateNext(hwnd);
 }
 
@@ -144,6 +152,7 @@ static void Restore(HWND hwnd) {
     if (w.iconic && !SendMessage(hwnd, WM_QUERYOPEN, 0, 0)) return;
     Window* again = c.find(hwnd);
     if (!again) return;
+    if (again->iconic) InvalidateIconTitle(again->rect);
     {
         ExposureGuard guard;
         if (again->iconic) {
@@ -153,7 +162,6 @@ static void Restore(HWND hwnd) {
         again->visible = true;
         InvalidateTree(guard, hwnd);
     }
-    InvalidateRect(c.desktopWindow, nullptr, TRUE);
     ActivateWindow(hwnd);
 }
 

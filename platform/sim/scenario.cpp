@@ -100,6 +100,7 @@ void Scenario::advanceTopLevel(std::uint32_t until) {
 }
 
 bool Scenario::onIdle(std::optional<std::uint32_t> deadline) {
+    if (opt_.whenIdle) opt_.whenIdle();
     for (;;) {
         if (runUntil_) {
             std::uint32_t target = *runUntil_;

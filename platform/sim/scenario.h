@@ -27,6 +27,9 @@ struct ScenarioOptions {
     std::optional<std::string> configDir;  // else a fresh temporary folder
     std::FILE* out = stdout;
     std::FILE* err = stderr;
+    // Called whenever the running program's loop has nothing left to do:
+    // the screen is then exactly what a person would see.
+    std::function<void()> whenIdle;
     // Called after each frame recorded, with the virtual time.
     std::function<void(std::uint32_t)> onFrame;
 };

@@ -20,13 +20,12 @@ struct Ignored {
     unsigned char request;  // 0: any request
     unsigned char error;
 };
-constexpr std::array<Ignored, 5> kIgnored{{
+constexpr std::array<Ignored, 4> kIgnored{{
     // request               error
-    {0, BadWindow},                    // the window was destroyed meanwhile
-    {X_GetGeometry, BadDrawable},      // ... asked about as a drawable
-    {X_GetImage, BadDrawable},         // ... or read from
-    {X_ConfigureWindow, BadMatch},     // restacked against a sibling that just went
-    {X_GetWindowAttributes, BadMatch}, // a window being reparented by its manager
+    {0, BadWindow},                     // the window was destroyed meanwhile
+    {X_GetGeometry, BadDrawable},       // ... asked about as a drawable
+    {X_GetImage, BadDrawable},          // ... or read from
+    {X_ConfigureWindow, BadMatch},      // restacked against a sibling that just went
 }};
 
 int OnError(Display* dpy, XErrorEvent* e) {
@@ -40,7 +39,9 @@ int OnError(Display* dpy, XErrorEvent* e) {
     return 0;
 }
 
-int OnIoError(Display*) { return 0; }  // the exit handler below decides
+int OnIoError(Display*) {
+    return 0;
+}  // the exit handler below decides
 
 struct AtomName {
     Atom Atoms::*member;
@@ -104,7 +105,9 @@ Atom Connection::intern(const std::string& name) const {
     return XInternAtom(dpy_, name.c_str(), False);
 }
 
-int Connection::reportedErrors() { return unexpectedErrors; }
+int Connection::reportedErrors() {
+    return unexpectedErrors;
+}
 
 // Called inside whichever Xlib call found the connection gone.  Returning
 // instead of exiting leaves the display marked as broken; the desktop sees

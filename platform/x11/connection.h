@@ -11,8 +11,8 @@
 // program can still run its teardown; from then on alive() is false and
 // no part of the desktop sends another request.
 //
-// Include this header after the layer's own headers: Xlib defines macros
-// (None, Bool, Status) that clash with ordinary names.
+// Xlib defines macros (None, Bool, Status) that clash with ordinary names;
+// a layer header that uses such a name must come before this one.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,10 +1,10 @@
 #include "platform/x11/mirror.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 
 #include "platform/core/context.h"
-
-#include <X11/Xatom.h>
 
 namespace platform::x11 {
 
@@ -270,9 +270,9 @@ void Mirror::readWmCheck() {
     }
     wmPresent_ = present;
     auto supported = ReadLongs(conn_, conn_.root(), a.netSupported, XA_ATOM);
-    netActive_ = present && supported &&
-                 std::find(supported->begin(), supported->end(), a.netActiveWindow) !=
-                     supported->end();
+    netActive_ =
+        present && supported &&
+        std::find(supported->begin(), supported->end(), a.netActiveWindow) != supported->end();
 }
 
 // _NET_ACTIVE_WINDOW where the manager keeps it, else the input focus.
@@ -321,7 +321,9 @@ void Mirror::created(const XCreateWindowEvent& e) {
     sync(n);
 }
 
-void Mirror::destroyed(const XDestroyWindowEvent& e) { remove(e.window); }
+void Mirror::destroyed(const XDestroyWindowEvent& e) {
+    remove(e.window);
+}
 
 void Mirror::mapped(const XMapEvent& e) {
     Entry* n = find(e.window);

@@ -114,7 +114,7 @@ private:
     std::set<XWindow> ours_;
     bool wmPresent_ = false;
     bool netActive_ = false;  // the manager publishes _NET_ACTIVE_WINDOW
-    XWindow activeX_ = 0;  // the active window as X names it
+    XWindow activeX_ = 0;     // the active window as X names it
     HWND active_ = 0;
 };
 

@@ -11,8 +11,8 @@ InstanceLock::InstanceLock(Connection& conn) : conn_(conn) {
     selection_ = conn.intern("SKITTRAX_S" + std::to_string(conn.screen()));
     XSetWindowAttributes a{};
     a.event_mask = PropertyChangeMask;
-    win_ = XCreateWindow(d, conn.root(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                         CWEventMask, &a);
+    win_ = XCreateWindow(d, conn.root(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
+                         &a);
     if (XGetSelectionOwner(d, selection_) != None) return;
     Time now = serverTime();
     XSetSelectionOwner(d, selection_, win_, now);

@@ -1,9 +1,8 @@
 #include "platform/x11/sprite_layer.h"
 
-#include <unistd.h>
-
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,7 +11,9 @@ namespace platform::x11 {
 
 namespace {
 
-bool Opaque(std::uint8_t index) { return index < SpriteLayer::kClear; }
+bool Opaque(std::uint8_t index) {
+    return index < SpriteLayer::kClear;
+}
 
 XRectangle ToX(const gfx::Rect& r) {
     return {static_cast<short>(r.left), static_cast<short>(r.top),
@@ -77,9 +78,9 @@ void DescribeToManager(const Connection& conn, XWindow w, int width, int height)
     size.width = width;
     size.height = height;
     XSetWMNormalHints(d, w, &size);
-    SetAtoms(d, w, a.netWmState,
-             {a.netWmStateBelow, a.netWmStateSticky, a.netWmStateSkipTaskbar,
-              a.netWmStateSkipPager});
+    SetAtoms(
+        d, w, a.netWmState,
+        {a.netWmStateBelow, a.netWmStateSticky, a.netWmStateSkipTaskbar, a.netWmStateSkipPager});
     SetCardinals(d, w, a.netWmDesktop, XA_CARDINAL, {0xFFFFFFFFL});
     SetCardinals(d, w, a.netWmPid, XA_CARDINAL, {static_cast<long>(getpid())});
     constexpr long kMotifDecorations = 2;
@@ -95,9 +96,8 @@ SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight)
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // never cleared by the server: we draw every pixel shown
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
-    win_ = XCreateWindow(d, conn.root(), 0, 0, screenWidth + 1, screenHeight + 1, 0,
-                         CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
-                         &a);
+    win_ = XCreateWindow(d, conn.root(), 0, 0, screenWidth + 1, screenHeight + 1, 0, CopyFromParent,
+                         InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &a);
     gc_ = XCreateGC(d, win_, 0, nullptr);
     DescribeToManager(conn, win_, screenWidth + 1, screenHeight + 1);
     XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, Unsorted);
@@ -198,8 +198,8 @@ void SpriteLayer::cutAndAddShape() {
         OpaqueRuns(surface_, r, add);
     }
     Display* d = conn_.display();
-    XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, cut.data(),
-                            static_cast<int>(cut.size()), ShapeSubtract, Unsorted);
+    XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, cut.data(), static_cast<int>(cut.size()),
+                            ShapeSubtract, Unsorted);
     if (!add.empty())
         XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, add.data(),
                                 static_cast<int>(add.size()), ShapeUnion, Unsorted);

@@ -27,7 +27,9 @@ std::unique_ptr<Trace> Trace::FromEnvironment() {
 
 Trace::Trace(std::FILE* f) : file_(f), startMs_(NowMs()) {}
 
-Trace::~Trace() { std::fclose(file_); }
+Trace::~Trace() {
+    std::fclose(file_);
+}
 
 void Trace::write(const char* event, nlohmann::ordered_json fields) {
     nlohmann::ordered_json line;

@@ -10,13 +10,13 @@
 //   window  {"handle":n,"class":"RoachClass","rect":[l,t,r,b],"visible":bool}
 //           a window of the program changed;  {"handle":n,"gone":true} when destroyed
 //   minimize {"title":"..."}  beep {}  lowered {}  resize {"screen":[w,h]}
-//   signal  {"signal":15}     lost {}   exit {"code":0}
+//   signal  {"signal":15}     lost {}
+//   exit    {"code":0,"xErrors":0}   xErrors: X errors that were not expected
 // Lines are flushed as they are written, so a test can follow them live.
 #pragma once
 
 #include <cstdio>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 namespace platform::x11 {

@@ -18,11 +18,11 @@
 namespace platform::x11 {
 
 struct ClientProps {
-    bool managed = false;   // carries WM_STATE: a window manager looks after it
-    bool iconicState = false;  // WM_STATE is IconicState
-    bool hidden = false;       // _NET_WM_STATE_HIDDEN
-    bool desktopType = false;  // _NET_WM_WINDOW_TYPE_DESKTOP: part of the desktop itself
-    bool dockType = false;     // _NET_WM_WINDOW_TYPE_DOCK
+    bool managed = false;                 // carries WM_STATE: a window manager looks after it
+    bool iconicState = false;             // WM_STATE is IconicState
+    bool hidden = false;                  // _NET_WM_STATE_HIDDEN
+    bool desktopType = false;             // _NET_WM_WINDOW_TYPE_DESKTOP: part of the desktop itself
+    bool dockType = false;                // _NET_WM_WINDOW_TYPE_DOCK
     std::optional<bool> minimizeAllowed;  // when the manager publishes allowed actions
     std::string title;
     std::string className;  // the class part of WM_CLASS

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_desktop.h"
 
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <ctime>
 
 #include "platform/core/internal.h"
-
-#include <X11/extensions/Xrandr.h>
 
 namespace platform::x11 {
 
@@ -75,7 +74,9 @@ std::uint32_t X11Desktop::now() {
     return static_cast<std::uint32_t>(ms);
 }
 
-std::int64_t X11Desktop::timeSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t X11Desktop::timeSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 // ---- waiting
 
@@ -181,8 +182,7 @@ void X11Desktop::dispatch(XEvent& e) {
 
 void X11Desktop::onExpose(XEvent& e) {
     const XExposeEvent& x = e.xexpose;
-    if (x.window == layer_.window())
-        layer_.exposed({x.x, x.y, x.x + x.width, x.y + x.height});
+    if (x.window == layer_.window()) layer_.exposed({x.x, x.y, x.x + x.width, x.y + x.height});
 }
 
 // A press on a sprite is a press on the desktop, as far as the program can
@@ -206,7 +206,8 @@ void X11Desktop::onButton(XEvent& e) {
         target = c.desktopWindow;  // the mirror has not caught up with a window that went
     } else {
         gfx::Rect client = w->iconic ? w->rect : ClientRectScreen(*w);
-        at = MAKELPARAM(static_cast<WORD>(pt.x - client.left), static_cast<WORD>(pt.y - client.top));
+        at =
+            MAKELPARAM(static_cast<WORD>(pt.x - client.left), static_cast<WORD>(pt.y - client.top));
     }
     PostInput(target, up ? down + 1 : down, 0, at);
 }
@@ -216,14 +217,18 @@ void X11Desktop::onCreate(XEvent& e) {
     stackingChanged_ = true;
 }
 
-void X11Desktop::onDestroy(XEvent& e) { mirror_.destroyed(e.xdestroywindow); }
+void X11Desktop::onDestroy(XEvent& e) {
+    mirror_.destroyed(e.xdestroywindow);
+}
 
 void X11Desktop::onMap(XEvent& e) {
     mirror_.mapped(e.xmap);
     stackingChanged_ = true;
 }
 
-void X11Desktop::onUnmap(XEvent& e) { mirror_.unmapped(e.xunmap); }
+void X11Desktop::onUnmap(XEvent& e) {
+    mirror_.unmapped(e.xunmap);
+}
 
 void X11Desktop::onConfigure(XEvent& e) {
     const XConfigureEvent& c = e.xconfigure;
@@ -242,9 +247,13 @@ void X11Desktop::onCirculate(XEvent& e) {
     stackingChanged_ = true;
 }
 
-void X11Desktop::onProperty(XEvent& e) { mirror_.propertyChanged(e.xproperty); }
+void X11Desktop::onProperty(XEvent& e) {
+    mirror_.propertyChanged(e.xproperty);
+}
 
-void X11Desktop::onFocus(XEvent&) { mirror_.focusChanged(); }
+void X11Desktop::onFocus(XEvent&) {
+    mirror_.focusChanged();
+}
 
 void X11Desktop::onSelectionClear(XEvent& e) {
     if (lock_.lostBy(e.xselectionclear)) requestEnd();
@@ -311,7 +320,9 @@ void X11Desktop::windowChanged(HWND hwnd) {
                      {"visible", w->visible}});
 }
 
-bool X11Desktop::minimizeForeign(HWND hwnd) { return conn_.alive() && mirror_.minimize(hwnd); }
+bool X11Desktop::minimizeForeign(HWND hwnd) {
+    return conn_.alive() && mirror_.minimize(hwnd);
+}
 
 void X11Desktop::beep() {
     if (conn_.alive()) XBell(conn_.display(), 0);

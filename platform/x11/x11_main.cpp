@@ -34,8 +34,8 @@ int RunSecondCopy(const ProgramInfo& program, const std::string& commandLine) {
     return RunProgram(program.entry, kInstance, kFirstCopy, commandLine);
 }
 
-int Run(Connection& conn, Trace* trace, const ProgramInfo& program,
-        const std::string& commandLine, const std::optional<std::string>& configDir) {
+int Run(Connection& conn, Trace* trace, const ProgramInfo& program, const std::string& commandLine,
+        const std::optional<std::string>& configDir) {
     InstanceLock lock(conn);
     if (!lock.owned()) {
         int code = RunSecondCopy(program, commandLine);
@@ -53,7 +53,7 @@ int Run(Connection& conn, Trace* trace, const ProgramInfo& program,
     desktop.start();
     int code = RunProgram(program.entry, kInstance, 0, commandLine);
     desktop.finish();
-    if (trace) trace->write("exit", {{"code", code}});
+    if (trace) trace->write("exit", {{"code", code}, {"xErrors", Connection::reportedErrors()}});
     return code;
 }
 
