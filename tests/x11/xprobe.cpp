@@ -2,21 +2,27 @@
 // what it shows.
 //
 //   xprobe root-bg RRGGBB               paint the root window one colour
-//   xprobe window NAME X Y W H RRGGBB   show a solid window of class NAME and
+//   xprobe window NAME X Y W H RRGGBB [TYPE]
+//                                       show a solid window of class NAME and
 //                                       keep it painted until killed; prints
-//                                       its id once it is mapped
+//                                       its id once it is mapped.  TYPE is an
+//                                       EWMH window type: desktop, dock, normal
+//   xprobe lower ID                     put a window at the bottom of the stack
 //   xprobe count X Y W H RRGGBB         print how many pixels of that screen
 //                                       area are NOT of that colour
+//   xprobe outside X Y W H RRGGBB       the same over the whole screen less that
+//                                       area (0 0 0 0: the whole screen)
 //   xprobe shot FILE.png                write the whole screen as a PNG
 //
 // The screen is read from the root window with IncludeInferiors, which is
 // what a person sees, compositing manager or not.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
-
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,9 +91,7 @@ int RootBg(Display* d, char** argv) {
     return 0;
 }
 
-volatile std::sig_atomic_t stop = 0;
-
-int SolidWindow(Display* d, char** argv) {
+int SolidWindow(Display* d, char** argv, const char* type) {
     int x = Int(argv[1]), y = Int(argv[2]), w = Int(argv[3]), h = Int(argv[4]);
     XSetWindowAttributes a{};
     a.background_pixel = PixelOf(d, Rgb(argv[5]));
@@ -102,10 +106,19 @@ int SolidWindow(Display* d, char** argv) {
     size.flags = USPosition | USSize;
     size.x = x, size.y = y, size.width = w, size.height = h;
     XSetWMNormalHints(d, win, &size);
+    if (type) {
+        std::string name = std::string("_NET_WM_WINDOW_TYPE_") + type;
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Atom value = XInternAtom(d, name.c_str(), False);
+        XChangeProperty(d, win, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+    }
     XMapWindow(d, win);
-    std::signal(SIGTERM, [](int) { stop = 1; });
+    std::signal(SIGTERM, [](int) { _exit(0); });  // the window goes with the connection
     bool told = false;
-    while (!stop) {
+    for (int tick = 1;; ++tick) {
+        // A window manager still starting up can drop a map request: ask again.
+        if (!told && tick % 50 == 0) XMapWindow(d, win);
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
@@ -117,6 +130,18 @@ int SolidWindow(Display* d, char** argv) {
         }
         usleep(20000);
     }
+}
+
+int TypedWindow(Display* d, char** argv) {
+    return SolidWindow(d, argv, argv[6]);
+}
+int PlainWindow(Display* d, char** argv) {
+    return SolidWindow(d, argv, nullptr);
+}
+
+int Lower(Display* d, char** argv) {
+    XLowerWindow(d, static_cast<Window>(std::strtoul(argv[0], nullptr, 0)));
+    XSync(d, False);
     return 0;
 }
 
@@ -125,6 +150,21 @@ int Count(Display* d, char** argv) {
     unsigned long want = Rgb(argv[4]);
     long n = 0;
     for (unsigned long p : Grab(d, x, y, w, h)) n += p != want;
+    std::printf("%ld\n", n);
+    return 0;
+}
+
+int Outside(Display* d, char** argv) {
+    int x = Int(argv[0]), y = Int(argv[1]), w = Int(argv[2]), h = Int(argv[3]);
+    unsigned long want = Rgb(argv[4]);
+    int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    std::vector<unsigned long> px = Grab(d, 0, 0, sw, sh);
+    long n = 0;
+    for (int j = 0; j < sh; ++j)
+        for (int i = 0; i < sw; ++i) {
+            bool skipped = i >= x && i < x + w && j >= y && j < y + h;
+            n += !skipped && px[static_cast<size_t>(j) * sw + i] != want;
+        }
     std::printf("%ld\n", n);
     return 0;
 }
@@ -145,7 +185,8 @@ int Shot(Display* d, char** argv) {
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
             unsigned long p = px[static_cast<size_t>(j) * w + i];
-            row[i * 3] = (p >> 16) & 0xFF, row[i * 3 + 1] = (p >> 8) & 0xFF, row[i * 3 + 2] = p & 0xFF;
+            row[i * 3] = (p >> 16) & 0xFF, row[i * 3 + 1] = (p >> 8) & 0xFF,
+                    row[i * 3 + 2] = p & 0xFF;
         }
         png_write_row(png, row.data());
     }
@@ -164,16 +205,17 @@ int main(int argc, char** argv) {
         const char* name;
         int args;
         int (*run)(Display*, char**);
-    } const commands[] = {
-        {"root-bg", 1, RootBg}, {"window", 6, SolidWindow}, {"count", 5, Count}, {"shot", 1, Shot}};
+    } const commands[] = {{"root-bg", 1, RootBg},     {"window", 6, PlainWindow},
+                          {"window", 7, TypedWindow}, {"lower", 1, Lower},
+                          {"count", 5, Count},        {"outside", 5, Outside},
+                          {"shot", 1, Shot}};
     for (const auto& c : commands) {
-        if (cmd != c.name) continue;
-        if (argc - 2 != c.args) Die("wrong number of arguments for " + cmd);
+        if (cmd != c.name || argc - 2 != c.args) continue;
         Display* d = XOpenDisplay(nullptr);
         if (!d) Die("cannot open the display");
         int r = c.run(d, argv + 2);
         XCloseDisplay(d);
         return r;
     }
-    Die("unknown command " + cmd);
+    Die("unknown command or wrong arguments: " + cmd);
 }

@@ -1,0 +1,150 @@
+# Shared set-up for the X11 tests: each test sources this file with the
+# skittrax binary as $1 and the xprobe helper as $2.
+#
+# It gives every test its own Xvfb on a free display number, optionally a
+# window manager, a scratch folder with the program's settings and its
+# trace (SKITTRAX_X11_TRACE), and a trap that stops everything the test
+# started, by process id.  Waiting is always polling with a deadline, never
+# a fixed sleep standing in for "long enough".
+set -euo pipefail
+
+SKITTRAX=$1
+XPROBE=$2
+LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WORK=$(mktemp -d /tmp/skittrax-x11.XXXXXX)
+TRACE=$WORK/trace.jsonl
+CONFIG=$WORK/config
+mkdir -p "$CONFIG"
+export XDG_CONFIG_HOME=$WORK/xdg XDG_CACHE_HOME=$WORK/xdg-cache
+STARTED=()   # process ids to stop at the end, in order
+SK_PID=
+XVFB_PID=
+
+cleanup() {
+  local i
+  for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
+    kill "${STARTED[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
+    wait "${STARTED[i]}" 2>/dev/null || true
+  done
+  if [ "${KEEP_WORK:-}" = 1 ]; then echo "work folder: $WORK" >&2; else rm -rf "$WORK"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$TRACE" ]; then echo "--- last trace lines:" >&2; tail -n 15 "$TRACE" >&2; fi
+  if [ -s "$WORK/skittrax.err" ]; then echo "--- skittrax stderr:" >&2; cat "$WORK/skittrax.err" >&2; fi
+  exit 1
+}
+ok() { echo "ok - $*"; }
+
+# wait_until SECONDS COMMAND...: polls until the command succeeds.
+wait_until() {
+  local limit=$1; shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# start_x [WxH]: an Xvfb of our own on the first free display number.
+start_x() {
+  local size=${1:-800x600} n
+  for n in $(seq 70 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    if wait_until 10 x_ready "$n"; then
+      STARTED+=("$XVFB_PID")
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$XVFB_PID" 2>/dev/null || true   # lost the number to another server
+    wait "$XVFB_PID" 2>/dev/null || true
+  done
+  fail "no free X display number"
+}
+x_ready() {
+  kill -0 "$XVFB_PID" 2>/dev/null || return 1
+  [ -e "/tmp/.X11-unix/X$1" ] && DISPLAY=":$1" xprop -root >/dev/null 2>&1
+}
+
+start_openbox() {
+  openbox >"$WORK/openbox.log" 2>&1 &
+  STARTED+=($!)
+  wait_until 15 wm_ready || fail "openbox did not start"
+  # It announces itself before it is ready for every map request: wait until
+  # it has framed a window of ours.
+  solid_window WmReady 0 0 10 10 000000
+  wait_until 15 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q =" || fail "openbox frames nothing"
+  kill "${STARTED[-1]}"
+}
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# ini KEY VALUE...: the program's settings before it starts.
+ini() {
+  { echo "[SkitTrax]"; while [ $# -gt 1 ]; do echo "$1=$2"; shift 2; done; } >"$CONFIG/SKITTRAX.INI"
+}
+
+# start_skittrax [ARGS...]: runs the program with its trace; waits for the layer.
+start_skittrax() {
+  : >"$TRACE"
+  SKITTRAX_X11_TRACE=$TRACE "$SKITTRAX" --config-dir "$CONFIG" "$@" 2>"$WORK/skittrax.err" &
+  SK_PID=$!
+  STARTED+=("$SK_PID")
+  wait_until 20 trace_has start || fail "skittrax did not start"
+}
+
+# stop_skittrax SIGNAL: sends it and checks that the program ends with 0.
+stop_skittrax() {
+  kill "-$1" "$SK_PID"
+  expect_exit 0 20 "after SIG$1"
+}
+
+# expect_exit CODE SECONDS WHAT: waits for the program to end with that code.
+expect_exit() {
+  wait_until "$2" not_running "$SK_PID" || fail "skittrax still runs $3"
+  local rc=0
+  wait "$SK_PID" || rc=$?
+  [ "$rc" = "$1" ] || fail "skittrax exited with $rc $3, expected $1"
+  [ "$(trace exit-errors)" = 0 ] || fail "unexpected X errors $3"
+  if grep -q "runtime error\|AddressSanitizer\|X error" "$WORK/skittrax.err"; then
+    fail "errors reported $3"
+  fi
+}
+not_running() { ! kill -0 "$1" 2>/dev/null; }
+
+trace() { python3 "$LIB/trace.py" "$TRACE" "$@"; }
+trace_has() { [ "$(trace count "$@")" -gt 0 ]; }
+
+# Pixel checks: counts of pixels NOT of a colour.
+pixels_in() { "$XPROBE" count "$@"; }
+pixels_outside() { "$XPROBE" outside "$@"; }
+
+# geometry_of ID: where a window's own area is on the screen, as "X Y W H".
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                           /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The frame of a managed window as "X Y W H" (client geometry plus the
+# manager's frame extents).
+frame_of() {
+  local x y w h l r t b
+  read -r x y w h < <(geometry_of "$1")
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# solid_window NAME X Y W H RRGGBB [TYPE]: shows a window painted one colour
+# and sets WINDOW to its id.
+solid_window() {
+  local out=$WORK/window.$1
+  "$XPROBE" window "$@" >"$out" &
+  STARTED+=($!)
+  wait_until 10 test -s "$out" || fail "window $1 did not appear"
+  WINDOW=$(head -n1 "$out")
+}

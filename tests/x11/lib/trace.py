@@ -1,0 +1,77 @@
+"""Questions about a SKITTRAX_X11_TRACE file, for the X11 test scripts.
+
+  trace.py FILE count EVENT [KEY=VALUE...]   events of that kind (values compared as text)
+  trace.py FILE roaches                      "SHOWN HIDDEN": roach windows shown (settled
+                                             under cover) and hidden (running or startled)
+  trace.py FILE roach-rects                  one "L T R B" line per shown roach window
+  trace.py FILE last-draw                    "X Y ICON T" of the last sprite drawn
+  trace.py FILE draws-since T [ICON]         sprites drawn after time T (of that icon)
+  trace.py FILE last-t                       time of the last event
+  trace.py FILE exit-errors                  xErrors of the exit event (0 if none)
+"""
+import json
+import sys
+
+
+def events(path):
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if line:
+                yield json.loads(line)
+
+
+def roach_windows(path):
+    state = {}
+    for e in events(path):
+        if e["event"] != "window":
+            continue
+        if e.get("gone"):
+            state.pop(e["handle"], None)
+        elif e.get("class") == "RoachClass":
+            state[e["handle"]] = e
+    return state.values()
+
+
+def main(path, cmd, *args):
+    if cmd == "count":
+        want = dict(a.split("=", 1) for a in args[1:])
+        n = sum(1 for e in events(path) if e["event"] == args[0]
+                and all(str(e.get(k)).lower() == v.lower() for k, v in want.items()))
+        print(n)
+    elif cmd == "roaches":
+        windows = list(roach_windows(path))
+        shown = sum(1 for w in windows if w["visible"])
+        print(shown, len(windows) - shown)
+    elif cmd == "roach-rects":
+        for w in roach_windows(path):
+            if w["visible"]:
+                print(*w["rect"])
+    elif cmd == "last-draw":
+        last = None
+        for e in events(path):
+            if e["event"] == "draw":
+                last = e
+        print(*(last["x"], last["y"], last["icon"], last["t"]) if last else "")
+    elif cmd == "draws-since":
+        t = int(args[0])
+        icon = args[1] if len(args) > 1 else None
+        print(sum(1 for e in events(path) if e["event"] == "draw" and e["t"] > t
+                  and (icon is None or e["icon"] == icon)))
+    elif cmd == "last-t":
+        t = 0
+        for e in events(path):
+            t = e["t"]
+        print(t)
+    elif cmd == "exit-errors":
+        n = 0
+        for e in events(path):
+            if e["event"] == "exit":
+                n = e.get("xErrors", 0)
+        print(n)
+    else:
+        sys.exit("trace.py: unknown command " + cmd)
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
