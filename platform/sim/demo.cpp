@@ -9,26 +9,28 @@ namespace platform::sim {
 
 namespace {
 
-// One beat of the choreography: at a second of the demo, a script line.
+// One beat of the choreography: at a time of the demo, a script line.
 struct Beat {
-    int second;
+    int ms;
     const char* line;
 };
 
-//   second  what happens
+//   ms     what happens
 const Beat BEATS[] = {
-    {3, "move Notepad 300 60"},
-    {6, "move Files 40 220"},
-    {8, "press left $ROACH0"},
-    {9, "minimize Clock"},
-    {12, "menu 100"},
-    {14, "move Notepad 60 40"},
-    {16, "press left $ROACH0"},
-    {18, "restore Clock"},
-    {20, "close Files"},
-    {22, "move Notepad 320 200"},
-    {25, "press left $ROACH0"},
-    {27, "menu 103"},
+    {4000, "move Notepad 330 60"},   // uncovered roaches scatter
+    {4700, "press-roach running"},   // and one of them is squashed
+    {7000, "minimize Clock"},
+    {9000, "menu 100"},              // Add Roach
+    {11000, "move Files 40 220"},
+    {11700, "press-roach running"},
+    {14000, "restore Clock"},
+    {16000, "move Notepad 60 40"},
+    {18000, "close Files"},
+    {18600, "press-roach running"},
+    {21000, "menu 103"},             // ReScatter
+    {23000, "move Notepad 330 220"},
+    {25000, "minimize Notepad"},
+    {27000, "restore Notepad"},
 };
 
 }  // namespace
@@ -45,17 +47,11 @@ std::string DemoScript(const std::string& gifPath, int seconds) {
       << "start /NOMIN\n";
     int now = 0;
     for (const Beat& b : BEATS) {
-        if (b.second >= seconds) break;
-        s << "run " << (b.second - now) * 1000 << "\n";
-        now = b.second;
-        std::string line = b.line;
-        if (line.find("$ROACH0") != std::string::npos) {
-            s << "press-roach 0\n";
-            continue;
-        }
-        s << line << "\n";
+        if (b.ms >= seconds * 1000) break;
+        s << "run " << b.ms - now << "\n" << b.line << "\n";
+        now = b.ms;
     }
-    s << "run " << (seconds - now) * 1000 << "\n"
+    s << "run " << seconds * 1000 - now << "\n"
       << "stop\nquit\n";
     return s.str();
 }

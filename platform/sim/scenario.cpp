@@ -339,10 +339,18 @@ void Scenario::press(const Command& c) {
     }
 }
 
-// A press at the centre of a roach's slot, wherever it is at that moment.
+// A press at the centre of a roach's slot, wherever it is at that moment;
+// "running" picks the first roach whose sprite is out on the desktop.
 void Scenario::pressRoach(const Command& c) {
-    int slot = ToInt(c, 0);
     ordered_json state = program_.dumpState ? program_.dumpState() : ordered_json();
+    int slot = -1;
+    if (c.args[0] == "running") {
+        for (const auto& s : state.value("slots", ordered_json::array()))
+            if (s["settled"] == 0 && slot < 0) slot = s["slot"].get<int>();
+        if (slot < 0) return;  // every roach hides: nothing to press on
+    } else {
+        slot = ToInt(c, 0);
+    }
     if (!state.contains("slots") || slot < 0 || slot >= static_cast<int>(state["slots"].size()))
         throw ScriptError(c.line, "press-roach: there is no roach in slot " + c.args[0]);
     auto r = state["slots"][static_cast<size_t>(slot)]["rect"];

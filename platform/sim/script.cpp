@@ -22,7 +22,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"move", {3, 5, {1, 2, 3, 4}}}, {"raise", {1, 1, {}}},        {"lower", {1, 1, {}}},
         {"activate", {1, 1, {}}},      {"minimize", {1, 1, {}}},      {"restore", {1, 1, {}}},
         {"close", {1, 1, {}}},         {"show", {1, 1, {}}},          {"hide", {1, 1, {}}},
-        {"press", {3, 3, {1, 2}}},     {"press-roach", {1, 2, {0}}},     {"key", {1, 1, {}}},           {"menu", {1, 1, {}}},
+        {"press", {3, 3, {1, 2}}},     {"press-roach", {1, 2, {}}},     {"key", {1, 1, {}}},           {"menu", {1, 1, {}}},
         {"box", {1, 1, {}}},           {"dlg", {2, 99, {}}},          {"trace", {2, 2, {}}},
         {"dump", {0, 0, {}}},          {"snapshot", {1, 1, {}}},      {"record", {1, 2, {1}}},
         {"stop", {0, 0, {}}},          {"quit", {0, 0, {}}},
@@ -52,6 +52,8 @@ void CheckChoices(const Command& c) {
         throw ScriptError(c.line, "fail string: the string id must be a number");
     if (c.verb == "fail" && c.args.size() == 3 && !IsNumber(c.args[2]))
         throw ScriptError(c.line, "fail: the call number must be a number");
+    if (c.verb == "press-roach" && !IsNumber(c.args[0])) oneOf(0, {"running"});
+    if (c.verb == "press-roach" && c.args.size() == 2) oneOf(1, {"left", "right", "middle"});
     if (c.verb == "menu" && !IsNumber(c.args[0])) oneOf(0, {"close", "restore", "maximize"});
     if (c.verb == "dlg") {
         oneOf(0, {"text", "arrow", "click"});
