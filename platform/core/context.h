@@ -171,6 +171,7 @@ public:
     bool ended = false;  // the desktop said nothing more will happen
     int modalDepth = 0;
     LastPress lastPress;
+    int exposureDepth = 0;  // nested ExposureGuards: only the outermost one compares
 
     // Timers
     std::vector<Timer> timers;

@@ -14,8 +14,6 @@
 
 namespace platform {
 
-int ExposureGuard::depth_ = 0;
-
 static gfx::Rect ScreenRect() {
     Context& c = ctx();
     return {0, 0, c.desktop.screenWidth(), c.desktop.screenHeight()};
@@ -77,14 +75,14 @@ static std::vector<HWND> AllWindows() {
 }
 
 ExposureGuard::ExposureGuard() {
-    if (depth_++ > 0) return;
+    if (ctx().exposureDepth++ > 0) return;
     Context& c = ctx();
     before_[c.desktopWindow] = VisibleRegion(c.desktopWindow);
     for (HWND h : AllWindows()) before_[h] = VisibleRegion(h);
 }
 
 ExposureGuard::~ExposureGuard() {
-    if (--depth_ > 0) return;
+    if (--ctx().exposureDepth > 0) return;
     Context& c = ctx();
     for (HWND h : AllWindows()) {
         gfx::Region after = VisibleRegion(h);

@@ -36,7 +36,6 @@ public:
 private:
     std::map<HWND, gfx::Region> before_;
     std::vector<HWND> wholly_, skipped_;
-    static int depth_;
 };
 
 // --- zorder.cpp
