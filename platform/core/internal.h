@@ -52,6 +52,9 @@ void ActivateWindow(HWND hwnd);
 bool RunModalLoop(const std::function<bool()>& done,
                   const std::function<bool(const MSG&)>& preDispatch = {});
 bool InputAllowed(HWND target);
+// Handles whatever is pending (posted, paint, due timers) without waiting:
+// the windows on a desktop whose program is not running still get painted.
+void DispatchPending();
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- timers.cpp

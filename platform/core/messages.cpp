@@ -85,6 +85,20 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     c.queue.push_back({hwnd, message, wParam, lParam, c.desktop.now(), {}});
 }
 
+void DispatchPending() {
+    Context& c = ctx();
+    MSG msg;
+    for (;;) {
+        if (!c.queue.empty()) {
+            msg = c.queue.front();
+            c.queue.pop_front();
+        } else if (!TakePaint(msg) && !TakeDueTimer(msg)) {
+            return;
+        }
+        DispatchMessage(&msg);
+    }
+}
+
 }  // namespace platform
 
 using namespace platform;
