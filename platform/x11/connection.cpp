@@ -22,10 +22,10 @@ struct Ignored {
 };
 constexpr std::array<Ignored, 4> kIgnored{{
     // request               error
-    {0, BadWindow},                     // the window was destroyed meanwhile
-    {X_GetGeometry, BadDrawable},       // ... asked about as a drawable
-    {X_GetImage, BadDrawable},          // ... or read from
-    {X_ConfigureWindow, BadMatch},      // restacked against a sibling that just went
+    {0, BadWindow},                 // the window was destroyed meanwhile
+    {X_GetGeometry, BadDrawable},   // ... asked about as a drawable
+    {X_GetImage, BadDrawable},      // ... or read from
+    {X_ConfigureWindow, BadMatch},  // restacked against a sibling that just went
 }};
 
 int OnError(Display* dpy, XErrorEvent* e) {

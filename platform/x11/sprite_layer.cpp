@@ -89,8 +89,11 @@ void DescribeToManager(const Connection& conn, XWindow w, int width, int height)
 
 }  // namespace
 
-SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight)
-    : conn_(conn), surface_(screenWidth, screenHeight, static_cast<gfx::Color>(kClear)) {
+SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
+                         std::function<void(const gfx::Rect&)> erased)
+    : conn_(conn),
+      surface_(screenWidth, screenHeight, static_cast<gfx::Color>(kClear)),
+      erased_(std::move(erased)) {
     if (!conn.hasShape()) throw std::runtime_error("the X server lacks the SHAPE extension");
     Display* d = conn.display();
     XSetWindowAttributes a{};
@@ -211,8 +214,11 @@ void SpriteLayer::forgetErasedSprites() {
         for (const gfx::Rect& c : changed_.rects()) touched = touched || !r.intersect(c).empty();
         return touched && opaqueBounds(r).empty();
     };
-    auto gone = std::remove_if(sprites_.begin(), sprites_.end(), erased);
+    auto gone = std::stable_partition(sprites_.begin(), sprites_.end(),
+                                      [&](const gfx::Rect& r) { return !erased(r); });
     if (gone == sprites_.end()) return;
+    if (erased_)
+        for (auto it = gone; it != sprites_.end(); ++it) erased_(*it);
     sprites_.erase(gone, sprites_.end());
     inputChanged_ = true;
 }

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/geometry.h"
@@ -36,7 +37,9 @@ class SpriteLayer {
 public:
     static constexpr std::uint8_t kClear = 16;  // palette index of "no sprite here"
 
-    SpriteLayer(Connection& conn, int screenWidth, int screenHeight);
+    // erased: told of each sprite's rectangle once none of its pixels is left.
+    SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
+                std::function<void(const gfx::Rect&)> erased);
     ~SpriteLayer();
     SpriteLayer(const SpriteLayer&) = delete;
     SpriteLayer& operator=(const SpriteLayer&) = delete;
@@ -77,6 +80,7 @@ private:
     std::vector<gfx::Rect> sprites_;         // input region
     bool inputChanged_ = false;
     std::vector<char> imageBuffer_;
+    std::function<void(const gfx::Rect&)> erased_;
 };
 
 }  // namespace platform::x11

@@ -6,6 +6,7 @@
 //   start   {"screen":[w,h],"wm":bool,"pid":n}      the layer is up
 //   second  {}                                      another copy already runs
 //   draw    {"icon":"SKTX_N","x":..,"y":..}         a sprite drawn on the desktop
+//   erased  {"rect":[l,t,r,b]}                      none of that sprite's pixels is left
 //   press   {"button":1,"x":..,"y":..,"up":bool}    a press or release on a sprite
 //   window  {"handle":n,"class":"RoachClass","rect":[l,t,r,b],"visible":bool}
 //           a window of the program changed;  {"handle":n,"gone":true} when destroyed

@@ -39,7 +39,10 @@ X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals
       trace_(trace),
       width_(DisplayWidth(conn.display(), conn.screen())),
       height_(DisplayHeight(conn.display(), conn.screen())),
-      layer_(conn, width_, height_),
+      layer_(conn, width_, height_,
+             [this](const gfx::Rect& r) {
+                 this->trace("erased", {{"rect", RectJson(r)}});
+             }),
       mirror_(conn) {
     mirror_.addOurs(layer_.window());
     mirror_.addOurs(lock.window());

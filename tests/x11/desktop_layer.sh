@@ -13,7 +13,7 @@ start_openbox
 solid_window Wallpaper 0 0 800 600 $WALL desktop
 solid_window Cover 250 200 300 200 $COVER
 cover=$WINDOW
-wait_until 10 sh -c "xprop -id $cover _NET_FRAME_EXTENTS | grep -q =" || fail "cover not framed"
+wait_until 10 'xprop -id $cover _NET_FRAME_EXTENTS | grep -q =' || fail "cover not framed"
 read -r fx fy fw fh < <(frame_of "$cover")
 read -r cx cy cw ch < <(geometry_of "$cover")
 
@@ -33,8 +33,8 @@ done
 ok "roaches drawn on the bare desktop (up to $seen pixels), none over the window"
 
 # --- Section: all hidden, nothing left behind
-wait_until 40 test "$(trace roaches)" = "10 0" || fail "the roaches did not all settle: $(trace roaches)"
-wait_until 3 test "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)" = 0 \
+wait_until 40 'test "$(trace roaches)" = "10 0"' || fail "the roaches did not all settle: $(trace roaches)"
+wait_until 3 'test "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)" = 0' \
   || { "$XPROBE" shot "$WORK/trail.png"; fail "sprite pixels left on the desktop after all hid"; }
 ok "every roach hid and no trail is left"
 

@@ -40,12 +40,13 @@ fail() {
 }
 ok() { echo "ok - $*"; }
 
-# wait_until SECONDS COMMAND...: polls until the command succeeds.
+# wait_until SECONDS 'SHELL CODE': polls until the code succeeds; the code
+# is evaluated afresh each time, so quote it.
 wait_until() {
   local limit=$1; shift
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+  local deadline=$((${EPOCHREALTIME/./} + limit * 1000000))
+  until eval "$*"; do
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
     sleep 0.05
   done
 }
@@ -79,7 +80,7 @@ start_openbox() {
   # It announces itself before it is ready for every map request: wait until
   # it has framed a window of ours.
   solid_window WmReady 0 0 10 10 000000
-  wait_until 15 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q =" || fail "openbox frames nothing"
+  wait_until 15 'xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q =' || fail "openbox frames nothing"
   kill "${STARTED[-1]}"
 }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -117,7 +118,9 @@ expect_exit() {
 }
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 
-trace() { python3 "$LIB/trace.py" "$TRACE" "$@"; }
+# The system's own Python starts fast; a version manager's shim may not.
+PYTHON=$(command -v /usr/bin/python3 || command -v python3)
+trace() { "$PYTHON" "$LIB/trace.py" "$TRACE" "$@"; }
 trace_has() { [ "$(trace count "$@")" -gt 0 ]; }
 
 # Pixel checks: counts of pixels NOT of a colour.
@@ -148,3 +151,17 @@ solid_window() {
   wait_until 10 test -s "$out" || fail "window $1 did not appear"
   WINDOW=$(head -n1 "$out")
 }
+
+# start_xterm TITLE GEOMETRY: an xterm running nothing; sets WINDOW to its
+# client window and XTERM_PID to its process.
+start_xterm() {
+  local title=$1
+  xterm -T "$title" -geometry "$2" -e sleep 600 >/dev/null 2>&1 &
+  XTERM_PID=$!
+  STARTED+=("$XTERM_PID")
+  wait_until 15 'xdotool search --name "^$title\$" >/dev/null' || fail "xterm $title did not appear"
+  WINDOW=$(xdotool search --name "^$title\$" | head -n1)
+}
+
+# wm_state ID: Normal, Iconic or Withdrawn, as the window manager says.
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }

@@ -4,10 +4,13 @@
   trace.py FILE roaches                      "SHOWN HIDDEN": roach windows shown (settled
                                              under cover) and hidden (running or startled)
   trace.py FILE roach-rects                  one "L T R B" line per shown roach window
-  trace.py FILE last-draw                    "X Y ICON T" of the last sprite drawn
+  trace.py FILE last-draw                    "X Y ICON T" of the last roach sprite drawn
+                                             that is still shown (splats left out)
   trace.py FILE draws-since T [ICON]         sprites drawn after time T (of that icon)
   trace.py FILE last-t                       time of the last event
   trace.py FILE exit-errors                  xErrors of the exit event (0 if none)
+  trace.py FILE lifetime X Y ICON            ms from the last draw of ICON at X,Y until
+                                             its rectangle was erased (-1: not yet)
 """
 import json
 import sys
@@ -48,10 +51,13 @@ def main(path, cmd, *args):
             if w["visible"]:
                 print(*w["rect"])
     elif cmd == "last-draw":
-        last = None
+        shown = {}
         for e in events(path):
-            if e["event"] == "draw":
-                last = e
+            if e["event"] == "draw" and e["icon"] != "SKTX_SPLAT":
+                shown[(e["x"], e["y"])] = e
+            elif e["event"] == "erased":
+                shown.pop(tuple(e["rect"][:2]), None)
+        last = max(shown.values(), key=lambda e: e["t"], default=None)
         print(*(last["x"], last["y"], last["icon"], last["t"]) if last else "")
     elif cmd == "draws-since":
         t = int(args[0])
@@ -69,6 +75,15 @@ def main(path, cmd, *args):
             if e["event"] == "exit":
                 n = e.get("xErrors", 0)
         print(n)
+    elif cmd == "lifetime":
+        x, y, icon = int(args[0]), int(args[1]), args[2]
+        drawn, gone = None, -1
+        for e in events(path):
+            if e["event"] == "draw" and (e["x"], e["y"], e["icon"]) == (x, y, icon):
+                drawn, gone = e["t"], -1
+            elif e["event"] == "erased" and drawn is not None and e["rect"][:2] == [x, y]:
+                gone = e["t"] - drawn
+        print(gone)
     else:
         sys.exit("trace.py: unknown command " + cmd)
 
