@@ -151,7 +151,8 @@ int RunScript(const Args& a) {
 int main(int argc, char** argv) {
     Args a = Parse(argc, argv);
     if (a.mode == "script") return RunScript(a);
-    if (a.mode == "record") return platform::sim::RecordDemo(Program(), a.file, a.seconds, a.configDir);
+    if (a.mode == "record")
+        return platform::sim::RecordDemo(Program(), a.file, a.seconds, a.configDir);
 #ifdef SKITTRAX_HAVE_X11
     if (a.mode == "playground") return platform::x11::RunPlayground(Program(), a.size, a.configDir);
     return platform::x11::RunOnDisplay(Program(), Join(a.programArgs), a.configDir);

@@ -32,7 +32,9 @@ platform::ProgramInfo Program() {
     return p;
 }
 
-LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProc(h, m, w, l);
+}
 
 void StepRoachAmongFiftyWindows(benchmark::State& state) {
     platform::sim::SimDesktop desk(1280, 1024);

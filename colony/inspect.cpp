@@ -99,7 +99,8 @@ nlohmann::ordered_json DumpColonyState() {
         slot["blockCount"] = s.blockCount;
         slot["settled"] = s.settled;
         HLOCAL handle = roachWindows[i] ? GetProp(roachWindows[i], ROACH_PROPERTY) : 0;
-        const RoachData* roach = handle ? static_cast<const RoachData*>(LocalLock(handle)) : nullptr;
+        const RoachData* roach =
+            handle ? static_cast<const RoachData*>(LocalLock(handle)) : nullptr;
         slot["running"] = roach ? roach->running : 0;
         slot["wandering"] = roach ? roach->wandering : 0;
         if (handle) LocalUnlock(handle);

@@ -2,7 +2,9 @@
 
 std::uint32_t randomState;
 
-void SeedRandom(std::uint16_t seed) { randomState = seed; }
+void SeedRandom(std::uint16_t seed) {
+    randomState = seed;
+}
 
 int Random() {
     randomState = randomState * 22695477u + 1u;

@@ -47,5 +47,7 @@ extern std::int16_t noMinSwitch;
 // The direction index of a step: h is 0 moving left, 1 not moving
 // horizontally, 2 moving right; v is 0 moving down, 1 not moving vertically,
 // 2 moving up.
-constexpr int DirectionIndex(int h, int v) { return h + 3 * v; }
+constexpr int DirectionIndex(int h, int v) {
+    return h + 3 * v;
+}
 constexpr int DIRECTION_STILL = 4;

@@ -19,12 +19,14 @@ struct OptionField {
     UINT aboveMessage;
 };
 
-//   edit         scroll bar           min  max     step belowMessage         aboveMessage
+// clang-format off
 static const OptionField FIELDS[] = {
-    {IDC_ROACHES, IDC_ROACHES_SCROLL, 1, 10, 1, IDS_TOO_FEW_ROACHES_SET, IDS_TOO_MANY_ROACHES_SET},
-    {IDC_SPEED, IDC_SPEED_SCROLL, 10, 30000, 20, IDS_DELAY_TOO_SHORT, IDS_DELAY_TOO_LONG},
-    {IDC_WANDER, IDC_WANDER_SCROLL, 0, 30000, 100, IDS_DELAY_TOO_SHORT, IDS_DELAY_TOO_LONG},
+    // edit       scroll bar          min  max    step belowMessage             aboveMessage
+    {IDC_ROACHES, IDC_ROACHES_SCROLL,  1,    10,   1, IDS_TOO_FEW_ROACHES_SET, IDS_TOO_MANY_ROACHES_SET},
+    {IDC_SPEED,   IDC_SPEED_SCROLL,   10, 30000,  20, IDS_DELAY_TOO_SHORT,     IDS_DELAY_TOO_LONG},
+    {IDC_WANDER,  IDC_WANDER_SCROLL,   0, 30000, 100, IDS_DELAY_TOO_SHORT,     IDS_DELAY_TOO_LONG},
 };
+// clang-format on
 static_assert(sizeof FIELDS / sizeof FIELDS[0] == 3, "one row per number of the dialog");
 
 void OpenOptionsDialog() {

@@ -33,9 +33,8 @@ const platform::ResourceSource& ProgramResources() {
 }
 
 std::vector<const char*> RequiredIconNames() {
-    return {"SKITTRAX", "SKTX_N",      "SKTX_NE",       "SKTX_E",    "SKTX_SE",
-            "SKTX_S",   "SKTX_SW",     "SKTX_W",        "SKTX_NW",   "SKTX_CENTER",
-            "SKTX_SURPRISE", "SKTX_SPLAT"};
+    return {"SKITTRAX", "SKTX_N", "SKTX_NE", "SKTX_E",      "SKTX_SE",       "SKTX_S",
+            "SKTX_SW",  "SKTX_W", "SKTX_NW", "SKTX_CENTER", "SKTX_SURPRISE", "SKTX_SPLAT"};
 }
 
 std::vector<UINT> RequiredStringIds() {
@@ -45,4 +44,6 @@ std::vector<UINT> RequiredStringIds() {
     return ids;
 }
 
-std::vector<const char*> RequiredDialogNames() { return {"OPTSDLG", "ABOUT"}; }
+std::vector<const char*> RequiredDialogNames() {
+    return {"OPTSDLG", "ABOUT"};
+}

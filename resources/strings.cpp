@@ -16,8 +16,9 @@ const StringRow STRING_TABLE[] = {
     {2000, "Error attempting to Register Roach Class."},
     {2001, "Error Creating Roach window."},
     {2002, "Error allocating memory for Roach storage - Free Memory!"},
-    {2003, "Not enough timers available to perform Roach animation! - Limit number of roaches or "
-           "stop other applications using timers!"},
+    {2003,
+     "Not enough timers available to perform Roach animation! - Limit number of roaches or "
+     "stop other applications using timers!"},
     {2004, "Error - Unable to Create Roach."},
     {2005, "Maximum number of roaches Reached!"},
     {2006, "No Roaches available to delete!"},

@@ -148,9 +148,12 @@ static LRESULT OnSetSlot(HWND window, WPARAM slot) {
 
 LRESULT INDROACHWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: return OnCreate(window);
-        case WM_DESTROY: return OnDestroy(window);
-        case WM_PAINT: return OnPaint(window);
+        case WM_CREATE:
+            return OnCreate(window);
+        case WM_DESTROY:
+            return OnDestroy(window);
+        case WM_PAINT:
+            return OnPaint(window);
         case WM_TIMER: {
             if (GetSysModalWindow() != 0) return 0;
             HLOCAL handle = GetProp(window, ROACH_PROPERTY);
@@ -159,7 +162,8 @@ LRESULT INDROACHWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             if (wParam == WANDER_TIMER) WanderTick(window, handle);
             return 0;
         }
-        case WM_SETSLOT: return OnSetSlot(window, wParam);
+        case WM_SETSLOT:
+            return OnSetSlot(window, wParam);
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

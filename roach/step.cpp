@@ -19,8 +19,12 @@ static bool IsRoachWindow(HWND window) {
     return std::strcmp(className, ROACH_CLASS) == 0;
 }
 
-static int Min(int a, int b) { return a < b ? a : b; }
-static int Max(int a, int b) { return a > b ? a : b; }
+static int Min(int a, int b) {
+    return a < b ? a : b;
+}
+static int Max(int a, int b) {
+    return a > b ? a : b;
+}
 
 // The part of the window on the screen is at least as high and as wide as P.
 static bool IsLargeEnough(const RoachSlot& p, const RECT& q) {
@@ -63,8 +67,10 @@ static int FindBlocker(const RoachData* roach, const RoachSlot& p, std::uint16_t
     for (int i = count - 1; i >= 0; --i) {
         if (i == roach->slot || roachSlots[i].settled != 0) continue;
         const RoachSlot& o = roachSlots[i];
-        bool across = (o.left <= p.left && p.left <= o.right) || (o.left <= p.right && p.right <= o.right);
-        bool along = (o.top <= p.top && p.top <= o.bottom) || (o.top <= p.bottom && p.bottom <= o.bottom);
+        bool across =
+            (o.left <= p.left && p.left <= o.right) || (o.left <= p.right && p.right <= o.right);
+        bool along =
+            (o.top <= p.top && p.top <= o.bottom) || (o.top <= p.bottom && p.bottom <= o.bottom);
         if (across && along) return i;
     }
     return -1;

@@ -111,8 +111,8 @@ void PlaceWanderStart(RoachSlot& s, const RECT& target, const RECT& r, int edgeD
 void WanderTick(HWND window, HLOCAL handle) {
     RoachData* roach = static_cast<RoachData*>(LocalLock(handle));
     if (roach == nullptr) return;
-    std::uint16_t lottery = static_cast<std::uint16_t>(
-        static_cast<unsigned>(Random()) % static_cast<std::uint16_t>(roachCount + 1));
+    std::uint16_t lottery = static_cast<std::uint16_t>(static_cast<unsigned>(Random()) %
+                                                       static_cast<std::uint16_t>(roachCount + 1));
     if (lottery != roach->slot) {
         LocalUnlock(handle);
         return;

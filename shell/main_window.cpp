@@ -112,11 +112,21 @@ LRESULT MAINROACHWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         case WM_SYSCOMMAND:
             if (static_cast<WPARAM>(wParam - IDM_ADDROACH) <= IDM_ABOUT - IDM_ADDROACH) {
                 switch (wParam) {
-                    case IDM_ADDROACH: AddRoach(); break;
-                    case IDM_DELETEROACH: DeleteRoach(); break;
-                    case IDM_OPTIONS: OpenOptionsDialog(); break;
-                    case IDM_RESCATTER: ReScatter(); break;
-                    case IDM_ABOUT: OpenAboutBox(); break;
+                    case IDM_ADDROACH:
+                        AddRoach();
+                        break;
+                    case IDM_DELETEROACH:
+                        DeleteRoach();
+                        break;
+                    case IDM_OPTIONS:
+                        OpenOptionsDialog();
+                        break;
+                    case IDM_RESCATTER:
+                        ReScatter();
+                        break;
+                    case IDM_ABOUT:
+                        OpenAboutBox();
+                        break;
                 }
                 return 0;
             }

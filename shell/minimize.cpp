@@ -1,6 +1,7 @@
 // Minimizing the other windows at start, so the roaches have a bare desktop.
-#include "colony/state.h"
 #include "shell/minimize.h"
+
+#include "colony/state.h"
 
 BOOL MinimizeEnumProc(HWND window, LPARAM) {
     char className[150];

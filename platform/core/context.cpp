@@ -17,11 +17,19 @@ Context::~Context() {
     if (current == this) current = nullptr;
 }
 
-Context& ctx() { return *current; }
-Context* currentContext() { return current; }
+Context& ctx() {
+    return *current;
+}
+Context* currentContext() {
+    return current;
+}
 
-ContextScope::ContextScope(Context& c) : previous_(current) { current = &c; }
-ContextScope::~ContextScope() { current = previous_; }
+ContextScope::ContextScope(Context& c) : previous_(current) {
+    current = &c;
+}
+ContextScope::~ContextScope() {
+    current = previous_;
+}
 
 HANDLE Context::newHandle(std::uint16_t& counter, std::uint16_t first) {
     // Handles count upwards and wrap; a value still in use is skipped, so a
@@ -43,7 +51,9 @@ Window* Context::find(HWND h) {
     return it == windows.end() ? nullptr : it->second.get();
 }
 
-Window& Context::get(HWND h) { return *windows.at(h); }
+Window& Context::get(HWND h) {
+    return *windows.at(h);
+}
 
 std::string upper(std::string_view s) {
     std::string r(s);

@@ -75,7 +75,7 @@ struct Window {
     bool topmost = false;
     bool foreign = false;  // belongs to another program (mirrored by the X11 desktop)
     bool destroying = false;
-    std::vector<HWND> children;  // top first
+    std::vector<HWND> children;           // top first
     std::map<std::string, HANDLE> props;  // keys upper-cased
     gfx::Region update;                   // screen coordinates
     bool eraseNeeded = false;
@@ -93,7 +93,7 @@ struct Timer {
 
 struct DeviceContext {
     HWND hwnd = 0;
-    gfx::Region clip;  // screen coordinates
+    gfx::Region clip;              // screen coordinates
     int originX = 0, originY = 0;  // screen position of the client area's (0, 0)
 };
 
@@ -113,12 +113,12 @@ struct LocalBlock {
 using Procedure = std::variant<WNDPROC, DLGPROC, WNDENUMPROC>;
 
 struct Faults {
-    std::vector<std::string> refuseClass;                 // RegisterClass returns 0
-    std::map<std::string, int> refuseCreateFrom;          // CreateWindow of a class fails from call N on
+    std::vector<std::string> refuseClass;         // RegisterClass returns 0
+    std::map<std::string, int> refuseCreateFrom;  // CreateWindow of a class fails from call N on
     std::map<std::string, int> createCalls;
-    std::vector<UINT> missingStrings;                     // LoadString finds no text
-    std::size_t timerLimit = 32;                          // timers handed out at once
-    std::size_t heapLimit = 65536;                        // bytes of local heap
+    std::vector<UINT> missingStrings;  // LoadString finds no text
+    std::size_t timerLimit = 32;       // timers handed out at once
+    std::size_t heapLimit = 65536;     // bytes of local heap
     bool refuseProcInstance = false;
 };
 
@@ -160,7 +160,7 @@ public:
     FARPROC desktopOwnProc = 0;  // the desktop's procedure before any program replaced it
     HWND activeWindow = 0;
     HWND focusWindow = 0;
-    std::vector<HWND> sysModal;  // stack of system-modal windows
+    std::vector<HWND> sysModal;                  // stack of system-modal windows
     std::map<std::string, WindowClass> classes;  // keys upper-cased
     HWND captureWindow = 0;
 
@@ -185,7 +185,7 @@ public:
     std::map<HBRUSH, gfx::Color> brushes;
     std::map<HMENU, Menu> menus;
 
-    std::vector<OpenBox*> openBoxes;  // bottom to top
+    std::vector<OpenBox*> openBoxes;      // bottom to top
     std::vector<OpenDialog> openDialogs;  // bottom to top
     bool shiftDown = false;  // kept by the desktop's keyboard input; Shift+Tab goes backwards
     const ResourceSource* resources = nullptr;

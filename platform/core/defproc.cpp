@@ -7,7 +7,9 @@ namespace platform {
 
 static constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 
-gfx::Color DesktopColor() { return gfx::DarkCyan; }
+gfx::Color DesktopColor() {
+    return gfx::DarkCyan;
+}
 
 // The desktop's background: its colour, and the titles of the icons lying on
 // it (an icon's title belongs to the desktop, not to the icon's window).
@@ -26,7 +28,8 @@ void PaintDesktopBackground(HDC hdc, const gfx::Region&) {
         if (!w.iconic || !w.visible || w.title.empty()) continue;
         int width = font.textWidth(w.title);
         int cx = (w.rect.left + w.rect.right) / 2;
-        gfx::Rect box{cx - width / 2 - 2, w.rect.bottom + 2, cx + width / 2 + 3, w.rect.bottom + 18};
+        gfx::Rect box{cx - width / 2 - 2, w.rect.bottom + 2, cx + width / 2 + 3,
+                      w.rect.bottom + 18};
         gfx::Region clip = cv->clip;
         cv->surface->fill(cv->map(box), gfx::DarkBlue, clip);
         gfx::drawText(*cv->surface, font, box.left + 2 + cv->dx, box.top + cv->dy, w.title,
@@ -36,7 +39,9 @@ void PaintDesktopBackground(HDC hdc, const gfx::Region&) {
 
 LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_ERASEBKGND: PaintDesktopBackground(static_cast<HDC>(wParam), {}); return 1;
+        case WM_ERASEBKGND:
+            PaintDesktopBackground(static_cast<HDC>(wParam), {});
+            return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
@@ -50,11 +55,20 @@ LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 static LRESULT SysCommand(HWND hwnd, WPARAM command) {
     switch (command & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
-        default: break;  // moving and sizing from the keyboard are not offered
+        case SC_CLOSE:
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            break;
+        default:
+            break;  // moving and sizing from the keyboard are not offered
     }
     return 0;
 }
@@ -80,17 +94,24 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = c.find(hwnd);
     if (!w) return 0;
     switch (message) {
-        case WM_NCPAINT: PaintNonClient(hwnd); return 0;
-        case WM_ERASEBKGND: return EraseBackground(hwnd, static_cast<HDC>(wParam));
+        case WM_NCPAINT:
+            PaintNonClient(hwnd);
+            return 0;
+        case WM_ERASEBKGND:
+            return EraseBackground(hwnd, static_cast<HDC>(wParam));
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
             EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_CLOSE: DestroyWindow(hwnd); return 0;
-        case WM_QUERYOPEN: return 1;
-        case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_QUERYOPEN:
+            return 1;
+        case WM_SYSCOMMAND:
+            return SysCommand(hwnd, wParam);
         case WM_LBUTTONDBLCLK:
             if (w->iconic) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
             return 0;

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-HWND TopDialog();                          // the topmost open dialog, or 0
-std::string DialogTemplateName(HWND dlg);  // the template it was made from
+HWND TopDialog();                                // the topmost open dialog, or 0
+std::string DialogTemplateName(HWND dlg);        // the template it was made from
 bool ClickScrollArrow(HWND scrollBar, bool up);  // false if not a scroll bar
 bool ClickButton(HWND button);                   // false if not a button
 bool IsCheckBox(HWND hwnd);

@@ -88,8 +88,8 @@ ExposureGuard::~ExposureGuard() {
         gfx::Region after = VisibleRegion(h);
         auto was = before_.find(h);
         if (std::find(skipped_.begin(), skipped_.end(), h) != skipped_.end()) continue;
-        bool whole = was == before_.end() ||
-                     std::find(wholly_.begin(), wholly_.end(), h) != wholly_.end();
+        bool whole =
+            was == before_.end() || std::find(wholly_.begin(), wholly_.end(), h) != wholly_.end();
         if (!whole) after.subtract(was->second);
         if (!after.empty()) AddUpdate(h, after, true);
     }

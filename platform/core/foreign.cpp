@@ -14,7 +14,9 @@ struct ForeignExtra : WindowExtra {
 
 constexpr char kForeignClass[] = "#Foreign";
 
-LRESULT ForeignProc(HWND, UINT, WPARAM, LPARAM) { return 0; }  // not ours to run
+LRESULT ForeignProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}  // not ours to run
 
 void Apply(Window& w, const ForeignState& s) {
     w.rect = s.rect;
@@ -89,7 +91,9 @@ void RemoveForeignWindow(HWND hwnd) {
     c.windows.erase(hwnd);
 }
 
-void SetForeignActiveWindow(HWND hwnd) { ctx().activeWindow = hwnd; }
+void SetForeignActiveWindow(HWND hwnd) {
+    ctx().activeWindow = hwnd;
+}
 
 const ForeignState* ForeignStateOf(HWND hwnd) {
     Window* w = ctx().find(hwnd);

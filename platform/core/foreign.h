@@ -15,13 +15,13 @@
 namespace platform {
 
 struct ForeignState {
-    gfx::Rect rect;          // screen coordinates (the frame, for a managed window)
-    bool visible = false;    // mapped and viewable
-    bool iconic = false;     // minimized (still mirrored; not visible)
-    bool minimizable = true; // the window manager allows minimizing it
+    gfx::Rect rect;           // screen coordinates (the frame, for a managed window)
+    bool visible = false;     // mapped and viewable
+    bool iconic = false;      // minimized (still mirrored; not visible)
+    bool minimizable = true;  // the window manager allows minimizing it
     std::string title;
-    std::string className;   // WM_CLASS class part
-    HWND owner = 0;          // transient-for, as a layer handle
+    std::string className;  // WM_CLASS class part
+    HWND owner = 0;         // transient-for, as a layer handle
 };
 
 // Adds a window at the top of the stacking order (or directly below

@@ -38,7 +38,8 @@ int RowTop(const Menu& m, int index) {
 }
 
 int RowAt(const Menu& m, HWND popup, LPARAM lParam) {
-    int x = static_cast<std::int16_t>(LOWORD(lParam)), y = static_cast<std::int16_t>(HIWORD(lParam));
+    int x = static_cast<std::int16_t>(LOWORD(lParam)),
+        y = static_cast<std::int16_t>(HIWORD(lParam));
     if (x < 0 || x >= ctx().get(popup).rect.width()) return -1;
     for (size_t i = 0; i < m.items.size(); ++i) {
         int top = RowTop(m, static_cast<int>(i));
@@ -48,7 +49,9 @@ int RowAt(const Menu& m, HWND popup, LPARAM lParam) {
     return -1;
 }
 
-bool Selectable(const MenuItem& item) { return !(item.flags & (MF_SEPARATOR | MF_GRAYED)); }
+bool Selectable(const MenuItem& item) {
+    return !(item.flags & (MF_SEPARATOR | MF_GRAYED));
+}
 
 void PaintPopup(HWND hwnd) {
     PAINTSTRUCT ps;
@@ -117,7 +120,9 @@ void Choose(HWND hwnd, int index) {
 LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     PopupState* st = StateOf(hwnd);
     switch (message) {
-        case WM_PAINT: PaintPopup(hwnd); return 0;
+        case WM_PAINT:
+            PaintPopup(hwnd);
+            return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_LBUTTONUP: {
@@ -160,19 +165,32 @@ static void RefreshSystemItems(Menu& m, const Window& w) {
     for (MenuItem& item : m.items) {
         bool on = true;
         switch (item.id) {
-            case SC_RESTORE: on = w.iconic; break;
-            case SC_SIZE: on = !w.iconic && (w.style & WS_THICKFRAME); break;
-            case SC_MINIMIZE: on = !w.iconic && (w.style & WS_MINIMIZEBOX); break;
-            case SC_MAXIMIZE: on = w.iconic || (w.style & WS_MAXIMIZEBOX); break;
+            case SC_RESTORE:
+                on = w.iconic;
+                break;
+            case SC_SIZE:
+                on = !w.iconic && (w.style & WS_THICKFRAME);
+                break;
+            case SC_MINIMIZE:
+                on = !w.iconic && (w.style & WS_MINIMIZEBOX);
+                break;
+            case SC_MAXIMIZE:
+                on = w.iconic || (w.style & WS_MAXIMIZEBOX);
+                break;
             case SC_MOVE:
-            case SC_CLOSE: on = true; break;
-            default: continue;  // the program's rows are its own business
+            case SC_CLOSE:
+                on = true;
+                break;
+            default:
+                continue;  // the program's rows are its own business
         }
         if (!(item.flags & MF_SEPARATOR)) item.flags = on ? MF_STRING : MF_GRAYED;
     }
 }
 
-static int MenuHeight(const Menu& m) { return RowTop(m, static_cast<int>(m.items.size())) + 3; }
+static int MenuHeight(const Menu& m) {
+    return RowTop(m, static_cast<int>(m.items.size())) + 3;
+}
 
 static int MenuWidth(const Menu& m) {
     int w = 0;
@@ -228,12 +246,9 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     HMENU h = w->sysMenu ? w->sysMenu : c.newHandle(c.nextMenu, 0x10);
     Menu m;
     m.owner = hwnd;
-    m.items = {{MF_STRING, SC_RESTORE, "&Restore"},
-               {MF_STRING, SC_MOVE, "&Move"},
-               {MF_GRAYED, SC_SIZE, "&Size"},
-               {MF_GRAYED, SC_MINIMIZE, "Mi&nimize"},
-               {MF_STRING, SC_MAXIMIZE, "Ma&ximize"},
-               {MF_SEPARATOR, 0, ""},
+    m.items = {{MF_STRING, SC_RESTORE, "&Restore"},   {MF_STRING, SC_MOVE, "&Move"},
+               {MF_GRAYED, SC_SIZE, "&Size"},         {MF_GRAYED, SC_MINIMIZE, "Mi&nimize"},
+               {MF_STRING, SC_MAXIMIZE, "Ma&ximize"}, {MF_SEPARATOR, 0, ""},
                {MF_STRING, SC_CLOSE, "&Close"}};
     c.menus[h] = m;
     w->sysMenu = h;

@@ -64,12 +64,14 @@ static UINT DoubleClickOf(HWND hwnd, UINT message, LPARAM lParam) {
     Context& c = ctx();
     LastPress& last = c.lastPress;
     std::uint32_t now = c.desktop.now();
-    int x = static_cast<std::int16_t>(LOWORD(lParam)), y = static_cast<std::int16_t>(HIWORD(lParam));
-    bool isDown = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+    int x = static_cast<std::int16_t>(LOWORD(lParam)),
+        y = static_cast<std::int16_t>(HIWORD(lParam));
+    bool isDown =
+        message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
     if (!isDown) return message;
     bool dbl = last.hwnd == hwnd && last.message == message && now - last.time <= kDoubleClickMs &&
-               std::abs(x - last.x) <= kDoubleClickSlop && std::abs(y - last.y) <= kDoubleClickSlop &&
-               WantsDoubleClicks(hwnd);
+               std::abs(x - last.x) <= kDoubleClickSlop &&
+               std::abs(y - last.y) <= kDoubleClickSlop && WantsDoubleClicks(hwnd);
     if (dbl) {
         last = {};
         return message + 2;  // WM_xBUTTONDOWN + 2 is WM_xBUTTONDBLCLK

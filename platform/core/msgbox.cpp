@@ -2,12 +2,13 @@
 // wrapped text and an OK (and Cancel) button, answered by a click, Enter or
 // Esc.  It runs its own loop, so timers and paints go on flowing while it is
 // up; with MB_SYSTEMMODAL nothing else takes input until it is answered.
+#include "platform/core/msgbox.h"
+
 #include <algorithm>
 
 #include "platform/core/canvas.h"
 #include "platform/core/dialog_class.h"
 #include "platform/core/internal.h"
-#include "platform/core/msgbox.h"
 #include "platform/gfx/look.h"
 #include "platform/gfx/text.h"
 
@@ -30,14 +31,17 @@ BoxState* StateOf(HWND hwnd) {
     return w ? dynamic_cast<BoxState*>(w->extra.get()) : nullptr;
 }
 
-bool HasIcon(UINT style) { return (style & 0xF0) == MB_ICONHAND || (style & 0xF0) == MB_ICONINFORMATION; }
+bool HasIcon(UINT style) {
+    return (style & 0xF0) == MB_ICONHAND || (style & 0xF0) == MB_ICONINFORMATION;
+}
 
 gfx::Rect ButtonRect(HWND hwnd, int id) {
     BoxState* st = StateOf(hwnd);
     gfx::Rect client = ClientRectScreen(ctx().get(hwnd));
     int count = st->hasCancel ? 2 : 1;
     int total = count * kButtonW + (count - 1) * kButtonGap;
-    int left = client.left + (client.width() - total) / 2 + (id == IDCANCEL ? kButtonW + kButtonGap : 0);
+    int left =
+        client.left + (client.width() - total) / 2 + (id == IDCANCEL ? kButtonW + kButtonGap : 0);
     int top = client.bottom - kMargin - kButtonH;
     return {left, top, left + kButtonW, top + kButtonH};
 }
@@ -54,13 +58,14 @@ void Paint(HWND hwnd) {
         UINT icon = st->box->style & 0xF0;
         if (HasIcon(st->box->style)) {
             const gfx::Icon& pic = icon == MB_ICONHAND ? gfx::stopIcon() : gfx::informationIcon();
-            cv->surface->drawIcon(pic, client.left + kMargin + cv->dx, client.top + kMargin + cv->dy,
-                                  cv->clip);
+            cv->surface->drawIcon(pic, client.left + kMargin + cv->dx,
+                                  client.top + kMargin + cv->dy, cv->clip);
             textLeft += 32 + kMargin;
         }
         const gfx::Font& font = gfx::systemFont();
         int textTop = client.top + kMargin;
-        if (HasIcon(st->box->style) && st->lines.size() == 1) textTop += (32 - font.lineHeight()) / 2;
+        if (HasIcon(st->box->style) && st->lines.size() == 1)
+            textTop += (32 - font.lineHeight()) / 2;
         for (const std::string& line : st->lines) {
             gfx::drawText(*cv->surface, font, textLeft + cv->dx, textTop + cv->dy, line, gfx::Black,
                           cv->clip);
@@ -101,7 +106,9 @@ int ButtonAt(HWND hwnd, LPARAM lParam) {
 LRESULT MessageBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     BoxState* st = StateOf(hwnd);
     switch (message) {
-        case WM_PAINT: Paint(hwnd); return 0;
+        case WM_PAINT:
+            Paint(hwnd);
+            return 0;
         case WM_LBUTTONDOWN:
             if (st) st->pressed = ButtonAt(hwnd, lParam);
             InvalidateRect(hwnd, nullptr, FALSE);
@@ -120,7 +127,9 @@ LRESULT MessageBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_CHAR:
             if (wParam == ' ') Answer(hwnd, IDOK);
             return 0;
-        case WM_CLOSE: Answer(hwnd, IDCANCEL); return 0;
+        case WM_CLOSE:
+            Answer(hwnd, IDCANCEL);
+            return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -148,8 +157,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     for (const auto& l : lines) textW = std::max(textW, font.textWidth(l));
     bool hasCancel = (style & 0x0F) == MB_OKCANCEL;
     int buttonsW = hasCancel ? 2 * kButtonW + kButtonGap : kButtonW;
-    int clientW = std::max({textW + iconRoom + 2 * kMargin, buttonsW + 2 * kMargin,
-                            font.textWidth(box.caption) + 60});
+    int clientW = std::max(
+        {textW + iconRoom + 2 * kMargin, buttonsW + 2 * kMargin, font.textWidth(box.caption) + 60});
     int textH = static_cast<int>(lines.size()) * font.lineHeight();
     int clientH = std::max(textH, iconRoom ? 32 : 0) + 3 * kMargin + kButtonH;
     DWORD wstyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;

@@ -1,9 +1,10 @@
 // The parts of a window outside its client area: frames, captions and the
 // boxes on them, drawn with the Windows 3.x look; icons for minimized
 // windows; and what a press on those parts does.
+#include "platform/core/nonclient.h"
+
 #include "platform/core/canvas.h"
 #include "platform/core/internal.h"
-#include "platform/core/nonclient.h"
 #include "platform/gfx/look.h"
 
 namespace platform {
@@ -12,8 +13,8 @@ static gfx::FrameLook LookOfStyle(DWORD style, bool dialogClass, bool child) {
     gfx::FrameLook look;
     look.caption = (style & WS_CAPTION) == WS_CAPTION;
     look.thick = !child && (style & WS_THICKFRAME);
-    look.dialogFrame = (dialogClass && (style & DS_MODALFRAME)) ||
-                       ((style & WS_CAPTION) == WS_DLGFRAME);
+    look.dialogFrame =
+        (dialogClass && (style & DS_MODALFRAME)) || ((style & WS_CAPTION) == WS_DLGFRAME);
     look.border = (style & WS_BORDER) != 0;
     look.sysMenuBox = look.caption && (style & WS_SYSMENU);
     look.minBox = !child && look.caption && (style & WS_MINIMIZEBOX);
@@ -21,7 +22,9 @@ static gfx::FrameLook LookOfStyle(DWORD style, bool dialogClass, bool child) {
     return look;
 }
 
-static bool IsDialogClass(const Window& w) { return w.className == "#32770"; }
+static bool IsDialogClass(const Window& w) {
+    return w.className == "#32770";
+}
 
 static gfx::FrameLook LookOf(const Window& w) {
     gfx::FrameLook look = LookOfStyle(w.style, IsDialogClass(w), w.parent != 0);
@@ -83,7 +86,8 @@ void PaintNonClient(HWND hwnd) {
     clip.subtract(ClientRectScreen(*w));
     if (clip.empty()) return;
     HDC hdc = MakeDc(hwnd, clip, w->rect.left, w->rect.top);
-    if (auto cv = CanvasOf(hdc)) gfx::drawWindowFrame(*cv->surface, cv->map(w->rect), LookOf(*w), cv->clip);
+    if (auto cv = CanvasOf(hdc))
+        gfx::drawWindowFrame(*cv->surface, cv->map(w->rect), LookOf(*w), cv->clip);
     ReleaseDC(hwnd, hdc);
 }
 
@@ -117,9 +121,14 @@ LRESULT NonClientButtonDown(HWND hwnd, int x, int y) {
             TrackSystemMenu(hwnd, w->rect.left + 4, client.top);
             break;
         }
-        case NonClientPart::MinBox: SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
-        case NonClientPart::MaxBox: SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0); break;
-        default: break;
+        case NonClientPart::MinBox:
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            break;
+        case NonClientPart::MaxBox:
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            break;
+        default:
+            break;
     }
     return 0;
 }

@@ -108,7 +108,7 @@ void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     if (rect) {
         gfx::Rect client = hwnd == c.desktopWindow ? area : ClientRectScreen(*w);
         area = gfx::Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(client.left,
-                                                                               client.top);
+                                                                                  client.top);
     }
     AddUpdate(hwnd, gfx::Region(area), erase);
 }
@@ -122,8 +122,8 @@ void ValidateRect(HWND hwnd, const RECT* rect) {
         return;
     }
     gfx::Rect client = hwnd == c.desktopWindow ? WindowArea(hwnd) : ClientRectScreen(*w);
-    w->update.subtract(
-        gfx::Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(client.left, client.top));
+    w->update.subtract(gfx::Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(
+        client.left, client.top));
 }
 
 static void UpdateTree(HWND hwnd) {
@@ -137,7 +137,9 @@ static void UpdateTree(HWND hwnd) {
     for (HWND k : kids) UpdateTree(k);
 }
 
-void UpdateWindow(HWND hwnd) { UpdateTree(hwnd); }
+void UpdateWindow(HWND hwnd) {
+    UpdateTree(hwnd);
+}
 
 HDC GetDC(HWND hwnd) {
     Context& c = ctx();
@@ -206,7 +208,8 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     auto cv = CanvasOf(hdc);
     if (!cv || !rect) return 0;
-    gfx::Rect r = gfx::Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(cv->ox, cv->oy);
+    gfx::Rect r =
+        gfx::Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(cv->ox, cv->oy);
     cv->surface->fill(r.offset(cv->dx, cv->dy), BrushColor(brush), cv->clip);
     return 1;
 }

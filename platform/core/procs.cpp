@@ -44,7 +44,9 @@ FARPROC MakeProcInstance(WNDENUMPROC proc, HINSTANCE) {
     return RegisterProcedure(proc);
 }
 
-void FreeProcInstance(FARPROC proc) { ctx().procedures.erase(proc); }
+void FreeProcInstance(FARPROC proc) {
+    ctx().procedures.erase(proc);
+}
 
 LRESULT CallWindowProc(FARPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC p = ProcedureOf(proc);

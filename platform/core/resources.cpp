@@ -39,7 +39,9 @@ HICON LoadIcon(HINSTANCE, LPCSTR name) {
     return IconHandle(name);
 }
 
-HCURSOR LoadCursor(HINSTANCE, LPCSTR) { return 1; }
+HCURSOR LoadCursor(HINSTANCE, LPCSTR) {
+    return 1;
+}
 
 int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
     Context& c = ctx();
@@ -58,10 +60,13 @@ int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
 int GetSystemMetrics(int index) {
     Context& c = ctx();
     switch (index) {
-        case SM_CXSCREEN: return c.desktop.screenWidth();
-        case SM_CYSCREEN: return c.desktop.screenHeight();
+        case SM_CXSCREEN:
+            return c.desktop.screenWidth();
+        case SM_CYSCREEN:
+            return c.desktop.screenHeight();
         case SM_CXICON:
-        case SM_CYICON: return 32;
+        case SM_CYICON:
+            return 32;
     }
     return 0;
 }

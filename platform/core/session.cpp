@@ -46,4 +46,6 @@ int RunProgram(ProgramEntry entry, HINSTANCE instance, HINSTANCE previous,
 
 }  // namespace platform
 
-std::int64_t CurrentTimeSeconds() { return platform::ctx().desktop.timeSeconds(); }
+std::int64_t CurrentTimeSeconds() {
+    return platform::ctx().desktop.timeSeconds();
+}

@@ -14,7 +14,9 @@ int lstrcmpi(LPCSTR a, LPCSTR b) {
     }
 }
 
-int lstrlen(LPCSTR s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
+int lstrlen(LPCSTR s) {
+    return s ? static_cast<int>(std::strlen(s)) : 0;
+}
 
 LPSTR lstrcat(LPSTR dest, LPCSTR src) {
     if (dest && src) std::strcat(dest, src);

@@ -26,7 +26,9 @@ bool IsDescendant(HWND child, HWND ancestor) {
     return false;
 }
 
-gfx::Rect ClientRectScreen(const Window& w) { return ClientFromWindow(w, w.rect); }
+gfx::Rect ClientRectScreen(const Window& w) {
+    return ClientFromWindow(w, w.rect);
+}
 
 static void Unlink(HWND hwnd) {
     Context& c = ctx();
@@ -106,7 +108,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     w->instance = instance;
     w->proc = cls->second.cookie;
     if (x == CW_USEDEFAULT) x = 40, y = 40;
-    if (width == CW_USEDEFAULT) width = c.desktop.screenWidth() / 2, height = c.desktop.screenHeight() / 2;
+    if (width == CW_USEDEFAULT)
+        width = c.desktop.screenWidth() / 2, height = c.desktop.screenHeight() / 2;
     if (child) {
         w->parent = parent;
         w->id = menu;
@@ -163,9 +166,13 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return ctx().find(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return ctx().find(hwnd) != nullptr;
+}
 
-HWND GetDesktopWindow() { return ctx().desktopWindow; }
+HWND GetDesktopWindow() {
+    return ctx().desktopWindow;
+}
 
 void GetWindowRect(HWND hwnd, RECT* rect) {
     Context& c = ctx();
@@ -226,10 +233,14 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     auto it = std::find(list.begin(), list.end(), hwnd);
     if (it == list.end()) return 0;
     switch (cmd) {
-        case GW_HWNDFIRST: return list.front();
-        case GW_HWNDLAST: return list.back();
-        case GW_HWNDNEXT: return it + 1 == list.end() ? 0 : *(it + 1);
-        case GW_HWNDPREV: return it == list.begin() ? 0 : *(it - 1);
+        case GW_HWNDFIRST:
+            return list.front();
+        case GW_HWNDLAST:
+            return list.back();
+        case GW_HWNDNEXT:
+            return it + 1 == list.end() ? 0 : *(it + 1);
+        case GW_HWNDPREV:
+            return it == list.begin() ? 0 : *(it - 1);
     }
     return 0;
 }
@@ -306,9 +317,9 @@ LONG GetWindowLong(HWND hwnd, int index) {
     Window* w = ctx().find(hwnd);
     if (!w) return 0;
     if (index == GWL_WNDPROC) return static_cast<LONG>(w->proc);
-    if (index == GWL_STYLE) return static_cast<LONG>(w->style | (w->visible ? WS_VISIBLE : 0) |
-                                                     (w->iconic ? WS_MINIMIZE : 0) |
-                                                     (w->enabled ? 0 : WS_DISABLED));
+    if (index == GWL_STYLE)
+        return static_cast<LONG>(w->style | (w->visible ? WS_VISIBLE : 0) |
+                                 (w->iconic ? WS_MINIMIZE : 0) | (w->enabled ? 0 : WS_DISABLED));
     return 0;
 }
 
@@ -317,7 +328,8 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     if (!w) return 0;
     LONG old = GetWindowLong(hwnd, index);
     if (index == GWL_WNDPROC) w->proc = static_cast<FARPROC>(value);
-    if (index == GWL_STYLE) w->style = static_cast<DWORD>(value) & ~(WS_VISIBLE | WS_MINIMIZE | WS_DISABLED);
+    if (index == GWL_STYLE)
+        w->style = static_cast<DWORD>(value) & ~(WS_VISIBLE | WS_MINIMIZE | WS_DISABLED);
     return old;
 }
 

@@ -64,7 +64,8 @@ void ArrangeIcon(Window& w) {
 
 // An icon's title lies on the desktop below the icon.
 static void InvalidateIconTitle(const gfx::Rect& icon) {
-    RECT area{static_cast<std::int16_t>(icon.left - kIconSpacing / 2), static_cast<std::int16_t>(icon.bottom),
+    RECT area{static_cast<std::int16_t>(icon.left - kIconSpacing / 2),
+              static_cast<std::int16_t>(icon.bottom),
               static_cast<std::int16_t>(icon.right + kIconSpacing / 2),
               static_cast<std::int16_t>(icon.bottom + kIconTitleRoom)};
     InvalidateRect(ctx().desktopWindow, &area, TRUE);
@@ -183,9 +184,13 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
             ActivateNext(hwnd);
             break;
         }
-        case SW_MINIMIZE: Minimize(hwnd, true); break;
+        case SW_MINIMIZE:
+            Minimize(hwnd, true);
+            break;
         case SW_SHOWMINIMIZED:
-        case SW_SHOWMINNOACTIVE: Minimize(hwnd, false); break;
+        case SW_SHOWMINNOACTIVE:
+            Minimize(hwnd, false);
+            break;
         case SW_RESTORE:
         case SW_SHOWNORMAL:
         case SW_SHOWMAXIMIZED:
@@ -241,8 +246,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (flags & SWP_SHOWWINDOW) w->visible = true;
         if (flags & SWP_HIDEWINDOW) w->visible = false;
     }
-    if ((flags & SWP_HIDEWINDOW)) ActivateNext(hwnd);
-    else if (!(flags & SWP_NOACTIVATE) && c.find(hwnd) && c.get(hwnd).visible) ActivateWindow(hwnd);
+    if ((flags & SWP_HIDEWINDOW))
+        ActivateNext(hwnd);
+    else if (!(flags & SWP_NOACTIVATE) && c.find(hwnd) && c.get(hwnd).visible)
+        ActivateWindow(hwnd);
     c.desktop.windowChanged(hwnd);
     return TRUE;
 }

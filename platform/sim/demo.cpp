@@ -17,17 +17,17 @@ struct Beat {
 
 //   ms     what happens
 const Beat BEATS[] = {
-    {4000, "move Notepad 330 60"},   // uncovered roaches scatter
-    {4700, "press-roach running"},   // and one of them is squashed
+    {4000, "move Notepad 330 60"},  // uncovered roaches scatter
+    {4700, "press-roach running"},  // and one of them is squashed
     {7000, "minimize Clock"},
-    {9000, "menu 100"},              // Add Roach
+    {9000, "menu 100"},  // Add Roach
     {11000, "move Files 40 220"},
     {11700, "press-roach running"},
     {14000, "restore Clock"},
     {16000, "move Notepad 60 40"},
     {18000, "close Files"},
     {18600, "press-roach running"},
-    {21000, "menu 103"},             // ReScatter
+    {21000, "menu 103"},  // ReScatter
     {23000, "move Notepad 330 220"},
     {25000, "minimize Notepad"},
     {27000, "restore Notepad"},

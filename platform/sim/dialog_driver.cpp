@@ -14,8 +14,12 @@ std::string DriveDialog(const std::string& action, int id, const std::string& ar
         SetDlgItemText(dlg, id, arg.c_str());
         return "";
     }
-    if (action == "arrow") return ClickScrollArrow(item, arg == "up") ? "" : "control " + std::to_string(id) + " is not a scroll bar";
-    if (action == "click") return ClickButton(item) ? "" : "control " + std::to_string(id) + " is not a button";
+    if (action == "arrow")
+        return ClickScrollArrow(item, arg == "up")
+                   ? ""
+                   : "control " + std::to_string(id) + " is not a scroll bar";
+    if (action == "click")
+        return ClickButton(item) ? "" : "control " + std::to_string(id) + " is not a button";
     return "unknown action";
 }
 

@@ -3,9 +3,8 @@
 // a dump.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace platform::sim {
 

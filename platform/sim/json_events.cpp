@@ -18,13 +18,17 @@ void JsonEvents::print(ordered_json j) {
     std::fflush(out_);
 }
 
-void JsonEvents::beep() { print({{"event", "beep"}}); }
+void JsonEvents::beep() {
+    print({{"event", "beep"}});
+}
 
 void JsonEvents::boxOpened(const std::string& caption, const std::string& text, UINT style) {
     print({{"event", "box-open"}, {"caption", caption}, {"text", text}, {"style", style}});
 }
 
-void JsonEvents::boxClosed(int result) { print({{"event", "box-close"}, {"result", result}}); }
+void JsonEvents::boxClosed(int result) {
+    print({{"event", "box-close"}, {"result", result}});
+}
 
 void JsonEvents::dialogOpened(const std::string& templateName) {
     print({{"event", "dialog-open"}, {"template", templateName}});
@@ -44,7 +48,10 @@ void JsonEvents::minimized(HWND hwnd) {
 
 void JsonEvents::iconDrawn(HWND window, HICON icon, int x, int y) {
     if (!traceDraws || (isDesktop && !isDesktop(window))) return;
-    print({{"event", "draw"}, {"icon", iconName ? iconName(icon) : std::string()}, {"x", x}, {"y", y}});
+    print({{"event", "draw"},
+           {"icon", iconName ? iconName(icon) : std::string()},
+           {"x", x},
+           {"y", y}});
 }
 
 }  // namespace platform::sim

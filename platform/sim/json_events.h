@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/events.h"

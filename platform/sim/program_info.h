@@ -5,9 +5,8 @@
 #pragma once
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/resources.h"
 #include "platform/core/session.h"
@@ -17,9 +16,9 @@ namespace platform {
 struct ProgramInfo {
     ProgramEntry entry = nullptr;
     const ResourceSource* resources = nullptr;
-    std::string mainClass;  // class of the program's main window
-    std::string iniFile;    // the settings file, as the program names it
-    std::string iniSection; // the program's section in it
+    std::string mainClass;   // class of the program's main window
+    std::string iniFile;     // the settings file, as the program names it
+    std::string iniSection;  // the program's section in it
     // Returns the program's globals to their state at load time.
     std::function<void()> resetState;
     // Takes a copy of the program's globals and returns what puts it back:

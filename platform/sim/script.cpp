@@ -15,17 +15,22 @@ struct Shape {
 
 const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes{
-        {"screen", {2, 2, {0, 1}}},    {"clock", {1, 1, {0}}},        {"timers", {1, 1, {0}}},
-        {"heap", {1, 1, {0}}},         {"fail", {2, 3, {}}},          {"ini", {2, 2, {}}},
-        {"ini-text", {0, 99, {}}},     {"window", {5, 99, {1, 2, 3, 4}}},
-        {"start", {0, 99, {}}},        {"start-second", {0, 99, {}}}, {"run", {1, 1, {0}}},
-        {"move", {3, 5, {1, 2, 3, 4}}}, {"raise", {1, 1, {}}},        {"lower", {1, 1, {}}},
-        {"activate", {1, 1, {}}},      {"minimize", {1, 1, {}}},      {"restore", {1, 1, {}}},
-        {"close", {1, 1, {}}},         {"show", {1, 1, {}}},          {"hide", {1, 1, {}}},
-        {"press", {3, 3, {1, 2}}},     {"press-roach", {1, 2, {}}},     {"key", {1, 1, {}}},           {"menu", {1, 1, {}}},
-        {"box", {1, 1, {}}},           {"dlg", {2, 99, {}}},          {"trace", {2, 2, {}}},
-        {"dump", {0, 0, {}}},          {"snapshot", {1, 1, {}}},      {"record", {1, 2, {1}}},
-        {"stop", {0, 0, {}}},          {"quit", {0, 0, {}}},
+        {"screen", {2, 2, {0, 1}}}, {"clock", {1, 1, {0}}},
+        {"timers", {1, 1, {0}}},    {"heap", {1, 1, {0}}},
+        {"fail", {2, 3, {}}},       {"ini", {2, 2, {}}},
+        {"ini-text", {0, 99, {}}},  {"window", {5, 99, {1, 2, 3, 4}}},
+        {"start", {0, 99, {}}},     {"start-second", {0, 99, {}}},
+        {"run", {1, 1, {0}}},       {"move", {3, 5, {1, 2, 3, 4}}},
+        {"raise", {1, 1, {}}},      {"lower", {1, 1, {}}},
+        {"activate", {1, 1, {}}},   {"minimize", {1, 1, {}}},
+        {"restore", {1, 1, {}}},    {"close", {1, 1, {}}},
+        {"show", {1, 1, {}}},       {"hide", {1, 1, {}}},
+        {"press", {3, 3, {1, 2}}},  {"press-roach", {1, 2, {}}},
+        {"key", {1, 1, {}}},        {"menu", {1, 1, {}}},
+        {"box", {1, 1, {}}},        {"dlg", {2, 99, {}}},
+        {"trace", {2, 2, {}}},      {"dump", {0, 0, {}}},
+        {"snapshot", {1, 1, {}}},   {"record", {1, 2, {1}}},
+        {"stop", {0, 0, {}}},       {"quit", {0, 0, {}}},
     };
     return shapes;
 }
@@ -58,7 +63,8 @@ void CheckChoices(const Command& c) {
     if (c.verb == "dlg") {
         oneOf(0, {"text", "arrow", "click"});
         if (!IsNumber(c.args[1])) throw ScriptError(c.line, "dlg: the control id must be a number");
-        if (c.args[0] == "arrow" && (c.args.size() != 3 || (c.args[2] != "up" && c.args[2] != "down")))
+        if (c.args[0] == "arrow" &&
+            (c.args.size() != 3 || (c.args[2] != "up" && c.args[2] != "down")))
             throw ScriptError(c.line, "dlg arrow: give a control id and up or down");
         if (c.args[0] == "click" && c.args.size() != 2)
             throw ScriptError(c.line, "dlg click: give a control id only");

@@ -58,8 +58,12 @@ protected:
         return i;
     }
     static void SetSlot(std::uint16_t i, int x, int y) {
-        roachSlots[i] = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                         static_cast<std::int16_t>(x + 32), static_cast<std::int16_t>(y + 32), 0, 0};
+        roachSlots[i] = {static_cast<std::int16_t>(x),
+                         static_cast<std::int16_t>(y),
+                         static_cast<std::int16_t>(x + 32),
+                         static_cast<std::int16_t>(y + 32),
+                         0,
+                         0};
     }
     static RoachData* Data(std::uint16_t i) {
         return static_cast<RoachData*>(LocalLock(GetProp(roachWindows[i], ROACH_PROPERTY)));

@@ -18,7 +18,8 @@ TEST(Snapshot, DesktopWithWindowsMatchesTheStoredPicture) {
     std::stringstream text;
     text << in.rdbuf();
     std::string script = text.str();
-    std::string out = (std::filesystem::temp_directory_path() / "skittrax-snapshot-test.png").string();
+    std::string out =
+        (std::filesystem::temp_directory_path() / "skittrax-snapshot-test.png").string();
     script.replace(script.find("desktop.png"), 11, out);
 
     std::FILE* devnull = std::fopen("/dev/null", "w");

@@ -11,14 +11,16 @@ class Windows : public LayerTest {};
 TEST_F(Windows, WindowFromPointFindsChildrenAndSkipsHiddenWindows) {
     RegisterTestClass();
     HWND back = Popup(0, 0, 300, 300);
-    HWND child = CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, back, 0, 0, nullptr);
-    HWND hidden = CreateWindow("Test", "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);  // never shown
+    HWND child =
+        CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, back, 0, 0, nullptr);
+    HWND hidden =
+        CreateWindow("Test", "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);  // never shown
     struct Case {
         int x, y;
         HWND want;
     };
-    for (const Case& c : {Case{20, 20, child}, Case{200, 200, back}, Case{400, 400, GetDesktopWindow()},
-                          Case{-1, 5, 0}, Case{640, 5, 0}}) {
+    for (const Case& c : {Case{20, 20, child}, Case{200, 200, back},
+                          Case{400, 400, GetDesktopWindow()}, Case{-1, 5, 0}, Case{640, 5, 0}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(WindowFromPoint({static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)}), c.want);
     }
@@ -64,12 +66,12 @@ TEST_F(Windows, SubclassingThroughTheProcedureCookie) {
     HWND a = Popup(0, 0, 10, 10);
     static int filtered;
     filtered = 0;
-    FARPROC filter = MakeProcInstance(
-        static_cast<WNDPROC>([](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-            if (m == WM_USER) ++filtered;
-            return DefWindowProc(h, m, w, l);
-        }),
-        0);
+    FARPROC filter =
+        MakeProcInstance(static_cast<WNDPROC>([](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                             if (m == WM_USER) ++filtered;
+                             return DefWindowProc(h, m, w, l);
+                         }),
+                         0);
     LONG old = GetWindowLong(a, GWL_WNDPROC);
     SetWindowLong(a, GWL_WNDPROC, static_cast<LONG>(filter));
     SendMessage(a, WM_USER, 0, 0);

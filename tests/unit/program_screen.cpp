@@ -27,7 +27,9 @@ platform::ProgramInfo Program() {
     return p;
 }
 
-gfx::Rect SlotRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+gfx::Rect SlotRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 // Every pixel of the desktop that is not its background belongs to a sprite
 // that should be there: a running roach, the splat, an icon or its title.
@@ -43,14 +45,18 @@ void CheckScreen(const gfx::Surface& screen, int* problems) {
     if (splatShown) allowed.add(SlotRect(splatRect));
     for (HWND t : c.topLevel) {
         const auto& w = c.get(t);
-        if (w.iconic) allowed.add(gfx::Rect{w.rect.left - 40, w.rect.top, w.rect.right + 40, w.rect.bottom + 20});
+        if (w.iconic)
+            allowed.add(
+                gfx::Rect{w.rect.left - 40, w.rect.top, w.rect.right + 40, w.rect.bottom + 20});
     }
     gfx::Region desk = platform::VisibleRegion(c.desktopWindow);
     for (const gfx::Rect& r : desk.rects())
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 if (screen.at(x, y) != gfx::DarkCyan && !allowed.contains(x, y)) {
-                    if (++*problems < 5) ADD_FAILURE() << "stray desktop pixel at " << x << "," << y << " t=" << c.desktop.now();
+                    if (++*problems < 5)
+                        ADD_FAILURE() << "stray desktop pixel at " << x << "," << y
+                                      << " t=" << c.desktop.now();
                 }
     for (HWND t : c.topLevel) {
         const auto& w = c.get(t);
@@ -61,7 +67,10 @@ void CheckScreen(const gfx::Surface& screen, int* problems) {
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x)
                     if (screen.at(x, y) != gfx::White) {
-                        if (++*problems < 5) ADD_FAILURE() << "window pixel at " << x << "," << y << " t=" << c.desktop.now() << " in " << w.title << " colour " << int(screen.at(x, y));
+                        if (++*problems < 5)
+                            ADD_FAILURE()
+                                << "window pixel at " << x << "," << y << " t=" << c.desktop.now()
+                                << " in " << w.title << " colour " << int(screen.at(x, y));
                     }
     }
 }
@@ -73,8 +82,10 @@ TEST(Screen, NoTrailAndNoSpriteOverAWindowThroughABusyMinute) {
          "window C 200 330 120 100 class=App\nstart /NOMIN\n";
     for (int n = 0; n < 600; ++n) {
         s << "run " << 13 + n % 17 << "\n";
-        if (n % 40 == 10) s << "move A " << 40 + (n * 7) % 300 << " " << 20 + (n * 11) % 200 << "\n";
-        if (n % 55 == 20) s << "move B " << 300 - (n * 5) % 250 << " " << 180 + (n * 3) % 100 << "\n";
+        if (n % 40 == 10)
+            s << "move A " << 40 + (n * 7) % 300 << " " << 20 + (n * 11) % 200 << "\n";
+        if (n % 55 == 20)
+            s << "move B " << 300 - (n * 5) % 250 << " " << 180 + (n * 3) % 100 << "\n";
         if (n % 90 == 45) s << "minimize C\n";
         if (n % 90 == 80) s << "restore C\n";
         if (n % 70 == 33) s << "press-roach 0\n";
@@ -111,7 +122,8 @@ TEST(Screen, CloseLeavesTheBareDesktop) {
     opt.out = devnull;
     platform::sim::Scenario scenario(Program(), opt);
     // Running roaches, a fresh splat and the icon: all gone after Close.
-    EXPECT_EQ(scenario.run("clock 5\nstart /NOMIN\nrun 1700\npress-roach 0\nmenu close\nrun 10\n"), 0);
+    EXPECT_EQ(scenario.run("clock 5\nstart /NOMIN\nrun 1700\npress-roach 0\nmenu close\nrun 10\n"),
+              0);
     std::fclose(devnull);
     EXPECT_EQ(CountNot(*scenario.screen(), gfx::DarkCyan), 0);
 }
@@ -139,8 +151,8 @@ TEST(Screen, SplatAgainstTheLeftEdgeIsErasedByTheNextSquash) {
     self = &scenario;
     EXPECT_EQ(scenario.run("start /NOMIN\npress left 5 350\npress right 490 20\nrun 1\nquit\n"), 0);
     std::fclose(devnull);
-    EXPECT_EQ(firstSplatInk, 0);   // the old splat went at the desktop's next paint
-    EXPECT_GT(secondSplatInk, 50); // the new one shows
+    EXPECT_EQ(firstSplatInk, 0);    // the old splat went at the desktop's next paint
+    EXPECT_GT(secondSplatInk, 50);  // the new one shows
 }
 
 }  // namespace
