@@ -12,6 +12,7 @@
 //                                       area are NOT of that colour
 //   xprobe outside X Y W H RRGGBB       the same over the whole screen less that
 //                                       area (0 0 0 0: the whole screen)
+//   xprobe owner SELECTION              exit 0 when someone owns that selection
 //   xprobe shot FILE.png                write the whole screen as a PNG
 //
 // The screen is read from the root window with IncludeInferiors, which is
@@ -169,6 +170,10 @@ int Outside(Display* d, char** argv) {
     return 0;
 }
 
+int Owner(Display* d, char** argv) {
+    return XGetSelectionOwner(d, XInternAtom(d, argv[0], False)) != None ? 0 : 1;
+}
+
 int Shot(Display* d, char** argv) {
     int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
     std::vector<unsigned long> px = Grab(d, 0, 0, w, h);
@@ -208,7 +213,7 @@ int main(int argc, char** argv) {
     } const commands[] = {{"root-bg", 1, RootBg},     {"window", 6, PlainWindow},
                           {"window", 7, TypedWindow}, {"lower", 1, Lower},
                           {"count", 5, Count},        {"outside", 5, Outside},
-                          {"shot", 1, Shot}};
+                          {"owner", 1, Owner},        {"shot", 1, Shot}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;
         Display* d = XOpenDisplay(nullptr);

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Under a compositing manager (openbox with xcompmgr) no Expose tells a
+# window that it was uncovered, and the root window is not what is seen.
+# Roaches must still show on the desktop, never over a window, hide under
+# it, and be startled when it moves: cover comes from the mirrored geometry.
+source "$(dirname "$0")/lib/common.bash"
+
+WALL=3a6ea5
+COVER=2e8b57
+start_x 800x600
+start_openbox
+xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
+STARTED+=($!)
+wait_until 10 '"$XPROBE" owner _NET_WM_CM_S0' || fail "xcompmgr did not start"
+solid_window Wallpaper 0 0 800 600 $WALL desktop
+solid_window Cover 250 200 300 200 $COVER
+cover=$WINDOW
+wait_until 10 'xprop -id $cover _NET_FRAME_EXTENTS | grep -q =' || fail "cover not framed"
+xdotool windowactivate "$cover"
+read -r fx fy fw fh < <(frame_of "$cover")
+read -r cx cy cw ch < <(geometry_of "$cover")
+
+ini Roaches 4 Wander 0
+start_skittrax /nomin
+
+# --- Section: hidden under the window
+seen=0
+until [ "$(trace roaches)" = "4 0" ]; do
+  [ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || fail "drawn over the window"
+  bare=$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)
+  [ "$bare" -gt "$seen" ] && seen=$bare
+  [ "$(trace last-t)" -lt 40000 ] || fail "the roaches did not all hide: $(trace roaches)"
+  sleep 0.1
+done
+[ "$seen" -gt 100 ] || fail "no roach was seen on the desktop ($seen pixels)"
+wait_until 3 '[ "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)" = 0 ]' || fail "sprite pixels left behind"
+ok "roaches shown on the desktop, never over the window, and all hidden under it"
+
+# --- Section: the window moves
+moved_at=$(trace last-t)
+xdotool windowmove "$cover" 20 20
+wait_until 5 '[ "$(trace draws-since "$moved_at" SKTX_SURPRISE)" -ge 4 ]' \
+  || fail "not every roach was startled: $(trace draws-since "$moved_at" SKTX_SURPRISE)"
+wait_until 5 '[ "$(pixels_outside 0 0 400 330 $WALL)" -gt 100 ]' || fail "no startled roach is seen"
+read -r cx cy cw ch < <(geometry_of "$cover")
+for _ in $(seq 10); do
+  [ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || fail "drawn over the moved window"
+  sleep 0.1
+done
+ok "moving the window startles every roach it hid, in sight"
+
+stop_skittrax TERM
+read -r fx fy fw fh < <(frame_of "$cover")
+wait_until 3 '[ "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)" = 0 ]' || fail "sprite pixels left after the end"
+ok "SIGTERM ends with exit 0 and a clean desktop"
