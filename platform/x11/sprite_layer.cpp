@@ -117,9 +117,9 @@ SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
 }
 
 SpriteLayer::~SpriteLayer() {
-    if (!conn_.alive()) return;
     Display* d = conn_.display();
-    XFreeGC(d, gc_);
+    XFreeGC(d, gc_);  // also Xlib's own memory: needed even when the server has gone
+    if (!conn_.alive()) return;
     XDestroyWindow(d, win_);
     XFlush(d);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The life of one copy on a display with no window manager: it runs alone
 # (a second start exits 0 at once), keeps its layer at the bottom by
-# itself, ends with exit 0 and a clean screen on SIGTERM, SIGHUP and a lost
-# X server, and leaves no lock behind for the next start.
+# itself, follows the screen's size, ends with exit 0 and a clean screen on
+# SIGTERM, SIGHUP and a lost X server, and leaves no lock behind for the
+# next start.
 source "$(dirname "$0")/lib/common.bash"
 
 BG=3a6ea5
@@ -39,6 +40,17 @@ for _ in $(seq 10); do
   sleep 0.1
 done
 ok "a window lowered under the layer gets the layer put back below it"
+
+# --- Section: the screen changes size
+layer_width() { xwininfo -name SkitTrax | awk '/Width:/ {print $2}'; }
+"$XPROBE" screen 640 480
+wait_until 5 '[ "$(trace count resize)" = 1 ] && [ "$(layer_width)" = 641 ]' \
+  || fail "the layer did not follow the screen to 640x480: $(trace count resize) resizes, $(layer_width) wide"
+"$XPROBE" screen 800 600
+wait_until 5 '[ "$(trace count resize)" = 2 ] && [ "$(layer_width)" = 801 ]' \
+  || fail "the layer did not follow the screen back to 800x600"
+kill -0 "$SK_PID" || fail "skittrax died when the screen changed size"
+ok "the layer follows RandR changes of the screen size"
 
 # --- Section: ends
 stop_skittrax TERM

@@ -12,6 +12,8 @@
 //                                       area are NOT of that colour
 //   xprobe outside X Y W H RRGGBB       the same over the whole screen less that
 //                                       area (0 0 0 0: the whole screen)
+//   xprobe screen W H                   resize the screen (RandR; no larger than
+//                                       the server started with)
 //   xprobe owner SELECTION              exit 0 when someone owns that selection
 //   xprobe shot FILE.png                write the whole screen as a PNG
 //
@@ -20,6 +22,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -170,6 +173,27 @@ int Outside(Display* d, char** argv) {
     return 0;
 }
 
+int ResizeScreen(Display* d, char** argv) {
+    int w = Int(argv[0]), h = Int(argv[1]);
+    Window root = DefaultRootWindow(d);
+    // A screen cannot shrink below what a CRTC shows: switch those off first.
+    XRRScreenResources* res = XRRGetScreenResources(d, root);
+    for (int i = 0; res && i < res->ncrtc; ++i) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(d, res, res->crtcs[i]);
+        if (crtc && crtc->mode != None &&
+            (crtc->x + static_cast<int>(crtc->width) > w ||
+             crtc->y + static_cast<int>(crtc->height) > h))
+            XRRSetCrtcConfig(d, res, res->crtcs[i], CurrentTime, 0, 0, None, RR_Rotate_0, nullptr,
+                             0);
+        if (crtc) XRRFreeCrtcInfo(crtc);
+    }
+    if (res) XRRFreeScreenResources(res);
+    // 96 dots per inch, as good a size in millimetres as any for a virtual screen.
+    XRRSetScreenSize(d, root, w, h, w * 254 / 960, h * 254 / 960);
+    XSync(d, False);
+    return 0;
+}
+
 int Owner(Display* d, char** argv) {
     return XGetSelectionOwner(d, XInternAtom(d, argv[0], False)) != None ? 0 : 1;
 }
@@ -210,10 +234,10 @@ int main(int argc, char** argv) {
         const char* name;
         int args;
         int (*run)(Display*, char**);
-    } const commands[] = {{"root-bg", 1, RootBg},     {"window", 6, PlainWindow},
-                          {"window", 7, TypedWindow}, {"lower", 1, Lower},
-                          {"count", 5, Count},        {"outside", 5, Outside},
-                          {"owner", 1, Owner},        {"shot", 1, Shot}};
+    } const commands[] = {
+        {"root-bg", 1, RootBg}, {"window", 6, PlainWindow},  {"window", 7, TypedWindow},
+        {"lower", 1, Lower},    {"count", 5, Count},         {"outside", 5, Outside},
+        {"owner", 1, Owner},    {"screen", 2, ResizeScreen}, {"shot", 1, Shot}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;
         Display* d = XOpenDisplay(nullptr);
