@@ -307,36 +307,10 @@ void Scenario::windowVerb(const Command& c) {
     }
 }
 
-static constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
-
 void Scenario::press(const Command& c) {
-    Context& cx = *ctx_;
-    int x = ToInt(c, 1), y = ToInt(c, 2);
     const std::string& b = c.args[0];
-    UINT down = b == "left" ? WM_LBUTTONDOWN : b == "right" ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-    HWND target = cx.find(cx.captureWindow) ? cx.captureWindow
-                                            : WindowFromPoint({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-    if (!target) return;  // off the screen
-    if (target == cx.desktopWindow) {
-        PostInput(target, down, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
-        PostInput(target, down + 1, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
-        return;
-    }
-    HWND top = TopLevelOf(target);
-    Window& tw = cx.get(top);
-    if (!cx.captureWindow && InputAllowed(target) && !tw.iconic && (tw.style & WS_CAPTION) &&
-        cx.activeWindow != top)
-        ActivateWindow(top);
-    Window* w = cx.find(target);
-    if (!w) return;
-    gfx::Rect client = w->iconic ? w->rect : ClientRectScreen(*w);
-    if (client.contains(x, y) || target == cx.captureWindow || w->iconic) {
-        LPARAM at = MAKELPARAM(static_cast<WORD>(x - client.left), static_cast<WORD>(y - client.top));
-        PostInput(target, down, 0, at);
-        PostInput(target, down + 1, 0, at);
-    } else if (down == WM_LBUTTONDOWN) {
-        PostInput(target, WM_NCLBUTTONDOWN, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
-    }
+    Button button = b == "left" ? Button::Left : b == "right" ? Button::Right : Button::Middle;
+    input_.press(button, ToInt(c, 1), ToInt(c, 2));
 }
 
 // A press at the centre of a roach's slot, wherever it is at that moment;
@@ -362,9 +336,7 @@ void Scenario::pressRoach(const Command& c) {
 }
 
 void Scenario::key(const Command& c) {
-    Context& cx = *ctx_;
-    HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-    if (!target) return;
+    if (!GetFocus() && !GetActiveWindow()) return;
     std::string k = c.args[0];
     WPARAM vk = 0;
     int ch = -1;
@@ -383,10 +355,7 @@ void Scenario::key(const Command& c) {
     } else {
         throw ScriptError(c.line, "key: unknown key '" + k + "'");
     }
-    (void)cx;
-    PostInput(target, WM_KEYDOWN, vk, 1);
-    if (ch >= 0) PostInput(target, WM_CHAR, static_cast<WPARAM>(ch), 1);
-    PostInput(target, WM_KEYUP, vk, 1);
+    input_.key(vk, ch);
 }
 
 void Scenario::menu(const Command& c) {

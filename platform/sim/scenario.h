@@ -16,6 +16,7 @@
 
 #include "platform/core/context.h"
 #include "platform/gfx/gif_writer.h"
+#include "platform/sim/input.h"
 #include "platform/sim/json_events.h"
 #include "platform/sim/program_info.h"
 #include "platform/sim/script.h"
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<ContextScope> scope_;
     std::unique_ptr<JsonEvents> events_;
     std::map<std::string, HWND> names_;
+    Input input_;
     std::vector<Command> script_;
     size_t pc_ = 0;
     bool running_ = false;   // the program is inside its entry

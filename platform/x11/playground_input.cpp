@@ -1,0 +1,156 @@
+// The playground's X events: each kind has its short handler, found in a
+// table by event type.  Pointer and keys become the layer's input; the
+// window is the screen, so window coordinates are screen coordinates.
+#include <X11/keysym.h>
+
+#include <array>
+#include <cctype>
+
+#include "platform/core/internal.h"
+#include "platform/x11/playground.h"
+
+namespace platform::x11 {
+
+namespace {
+
+struct KeyMap {
+    KeySym sym;
+    WPARAM vk;
+    int ch;  // the character it types, or -1
+};
+
+// clang-format off
+constexpr std::array<KeyMap, 15> kKeys{{
+    // key            virtual key  character
+    {XK_Return,       VK_RETURN,   '\r'},
+    {XK_KP_Enter,     VK_RETURN,   '\r'},
+    {XK_Escape,       VK_ESCAPE,   0x1B},
+    {XK_Tab,          VK_TAB,      '\t'},
+    {XK_ISO_Left_Tab, VK_TAB,      '\t'},  // Shift+Tab on most keymaps
+    {XK_BackSpace,    VK_BACK,     0x08},
+    {XK_Up,           VK_UP,       -1},
+    {XK_Down,         VK_DOWN,     -1},
+    {XK_Left,         VK_LEFT,     -1},
+    {XK_Right,        VK_RIGHT,    -1},
+    {XK_KP_Up,        VK_UP,       -1},
+    {XK_KP_Down,      VK_DOWN,     -1},
+    {XK_KP_Left,      VK_LEFT,     -1},
+    {XK_KP_Right,     VK_RIGHT,    -1},
+    {XK_space,        ' ',         ' '},
+}};
+// clang-format on
+
+// The pointer can leave the window while a button is held (the implicit
+// grab follows it); on the screen it stays at the edge.
+int Clamp(int v, int size) {
+    return v < 0 ? 0 : v >= size ? size - 1 : v;
+}
+
+}  // namespace
+
+void Playground::dispatch(XEvent& e) {
+    using Handler = void (Playground::*)(XEvent&);
+    static constexpr std::array<Handler, LASTEvent> kHandlers = [] {
+        std::array<Handler, LASTEvent> t{};
+        t[Expose] = &Playground::onExpose;
+        t[ButtonPress] = &Playground::onButton;
+        t[ButtonRelease] = &Playground::onButton;
+        t[MotionNotify] = &Playground::onMotion;
+        t[KeyPress] = &Playground::onKey;
+        t[KeyRelease] = &Playground::onKey;
+        t[ClientMessage] = &Playground::onClientMessage;
+        t[DestroyNotify] = &Playground::onDestroy;
+        t[FocusOut] = &Playground::onFocusOut;
+        t[MappingNotify] = &Playground::onMapping;
+        return t;
+    }();
+    if (e.type >= 0 && e.type < LASTEvent && kHandlers[static_cast<size_t>(e.type)])
+        (this->*kHandlers[static_cast<size_t>(e.type)])(e);
+}
+
+// Motion is gathered and delivered once per batch of events, before any
+// other input, so a drag costs one move per batch however fast the pointer.
+void Playground::onMotion(XEvent& e) {
+    motion_ = {Clamp(e.xmotion.x, desk_.screenWidth()), Clamp(e.xmotion.y, desk_.screenHeight())};
+}
+
+void Playground::flushMotion() {
+    if (!motion_) return;
+    auto [x, y] = *motion_;
+    motion_.reset();
+    input_.mouseMove(x, y);
+}
+
+void Playground::onButton(XEvent& e) {
+    flushMotion();
+    sim::Button b;
+    switch (e.xbutton.button) {
+        case Button1:
+            b = sim::Button::Left;
+            break;
+        case Button2:
+            b = sim::Button::Middle;
+            break;
+        case Button3:
+            b = sim::Button::Right;
+            break;
+        default:
+            return;  // wheels and side buttons mean nothing here
+    }
+    int x = Clamp(e.xbutton.x, desk_.screenWidth()), y = Clamp(e.xbutton.y, desk_.screenHeight());
+    if (e.type == ButtonPress) {
+        input_.buttonDown(b, x, y);
+    } else {
+        input_.mouseMove(x, y);
+        input_.buttonUp(b, x, y);
+    }
+}
+
+void Playground::onKey(XEvent& e) {
+    flushMotion();
+    char text[8];
+    KeySym sym = NoSymbol;
+    int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
+    bool press = e.type == KeyPress;
+    // The dialog manager reads the shift state when Tab arrives.
+    if (sym == XK_Shift_L || sym == XK_Shift_R) {
+        ctx_.shiftDown = press;
+        return;
+    }
+    ctx_.shiftDown = (e.xkey.state & ShiftMask) != 0;
+    if (!press) return;
+    for (const KeyMap& k : kKeys) {
+        if (k.sym == sym) {
+            input_.key(k.vk, k.ch);
+            return;
+        }
+    }
+    auto ch = static_cast<unsigned char>(text[0]);
+    if (n == 1 && ch >= 0x20 && ch != 0x7F)  // Latin-1, as the system font draws it
+        input_.key(static_cast<WPARAM>(std::toupper(ch)), ch);
+}
+
+void Playground::onExpose(XEvent& e) {
+    const XExposeEvent& x = e.xexpose;
+    window_.expose(x.x, x.y, x.width, x.height);
+}
+
+void Playground::onClientMessage(XEvent& e) {
+    if (window_.isDeleteRequest(e.xclient)) requestEnd("close");
+}
+
+void Playground::onDestroy(XEvent& e) {
+    if (e.xdestroywindow.window != window_.id()) return;
+    window_.forget();
+    requestEnd("destroyed");
+}
+
+void Playground::onFocusOut(XEvent&) {
+    ctx_.shiftDown = false;
+}
+
+void Playground::onMapping(XEvent& e) {
+    XRefreshKeyboardMapping(&e.xmapping);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,62 @@
+// The playground's X window: the simulated screen, shown at its own size.
+//
+// The window has a fixed size (the window manager is told min = max), the
+// default visual, and takes the pointer and the keyboard.  The screen's
+// palette indices become pixels through sixteen colours allocated in the
+// default colormap, so every visual works: TrueColor at any depth, and
+// PseudoColor with room for sixteen colours.  An XImage holds what the
+// window shows; present() compares the screen with what was shown last and
+// sends only the rows that changed, each as the span of columns that did;
+// an Expose is answered from the XImage, without asking anyone to repaint.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/surface.h"
+#include "platform/x11/connection.h"
+
+namespace platform::x11 {
+
+class PlaygroundWindow {
+public:
+    // Creates and maps the window; throws std::runtime_error when the
+    // display cannot show it.
+    PlaygroundWindow(Connection& conn, int width, int height, const std::string& title);
+    ~PlaygroundWindow();
+    PlaygroundWindow(const PlaygroundWindow&) = delete;
+    PlaygroundWindow& operator=(const PlaygroundWindow&) = delete;
+
+    XWindow id() const { return window_; }
+    bool isDeleteRequest(const XClientMessageEvent& e) const;
+    // The window was destroyed by someone else: send it nothing more.
+    void forget() { window_ = 0; }
+
+    // Sends what changed on the screen since the last call.  Returns the
+    // number of pixels sent.
+    long present(const gfx::Surface& screen);
+    // Shows again what was shown last, over an area of the window.
+    void expose(int x, int y, int width, int height);
+
+private:
+    void allocateColours();
+    void makeImage();
+    void setProperties(const std::string& title);
+    void convert(const gfx::Surface& screen, int left, int top, int right, int bottom);
+
+    Connection& conn_;
+    Display* dpy_;
+    int width_, height_;
+    XWindow window_ = 0;
+    GC gc_ = nullptr;
+    XImage* image_ = nullptr;
+    std::vector<char> bits_;           // the image's pixels, as the image describes them
+    std::vector<std::uint8_t> shown_;  // palette indices last sent; 0xFF before the first
+    std::array<unsigned long, 16> pixel_{};
+    std::vector<unsigned long> allocated_;
+    Atom wmDelete_ = 0, wmProtocols_ = 0;
+};
+
+}  // namespace platform::x11
