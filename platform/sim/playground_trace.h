@@ -3,7 +3,7 @@
 //
 // Off unless SKITTRAX_PLAYGROUND_TRACE names a file.  Each line is one
 // object with "event" and "t", the desktop's clock in milliseconds (real
-// time since the start):
+// time, from the start of the second the playground started in):
 //   start  {"screen":[w,h],"window":XID,"pid":n}   the window is up and the
 //                                                   program waits for input
 //   dump   {"roachCount":n,"slots":[...],"splat":..,"settings":{..},
@@ -14,7 +14,11 @@
 //   minimize                                       as the scenario driver
 //                                                   prints them
 //   shot   {"file":"...","error":"..."}            the screen written (SIGUSR2)
-//   end    {"why":"close"|"signal"|"lost"}         the playground was told to end
+//   end    {"why":"close"|"signal"|"destroyed"|"lost"}
+//                                                  the playground was told to
+//                                                  end: the window manager's
+//                                                  close, a signal, the window
+//                                                  destroyed, the server gone
 //   exit   {"code":n}                              the program has ended
 // Slots are the program's own description of its roaches (rect, blockCount,
 // settled, running, wandering), without window handles.  Lines are flushed as

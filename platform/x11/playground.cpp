@@ -123,9 +123,11 @@ bool Playground::idle(std::optional<std::uint32_t> deadline) {
     presentDue_ = true;  // the program ran since the last call: the screen may have changed
     if (!begun_) begin();
     for (;;) {
+        // Input takes the time it is handled at: double clicks are measured
+        // with it.
+        syncClock();
         bool any = takeEvents();
         if (takeSignals()) any = true;
-        syncClock();
         if (endNow_) return false;
         if (any) return true;  // let the program have what came in
         std::uint32_t now = desk_.now();

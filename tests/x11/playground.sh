@@ -64,6 +64,15 @@ elif cmd == "hidden":
             if 0 <= gx + dx < 640 and 0 <= gy + dy < 480:
                 print(s["slot"], gx, gy, dx, dy)
                 sys.exit(0)
+elif cmd == "window":                       # CLASS -> "L T R B ICONIC", or nothing
+    w = next((w for w in dump["windows"] if w["class"] == args[0]), None)
+    if w:
+        print(*w["rect"], int(w["iconic"]))
+elif cmd == "seen":                         # CLASS -> "X Y": a point of its client area on top
+    w = next(w for w in dump["windows"] if w["class"] == args[0])
+    l, t, r, b = w["rect"]
+    print(next(f"{x} {y}" for y in range(t + 30, b - 6, 8) for x in range(l + 6, r - 6, 8)
+               if window_at(x, y) is w))
 elif cmd == "running":
     # "SLOT X Y": a running roach whose centre lies on the bare desktop,
     # the slot given first if it qualifies.
@@ -158,6 +167,33 @@ done
 [ -n "$squashed" ] || fail "no press squashed a roach"
 wait_until 5 test "$(trace count beep)" -ge $((beeps + 2)) || fail "no beeps for the squash"
 ok "a press on running roach $victim squashed it (count $count -> $(q count)), with two beeps"
+
+# --- Section: the caption's boxes and the icons answer the mouse
+# The boxes lie at the caption's ends: the system menu's at the left, the
+# minimize and maximize boxes at the right, each 18 pixels wide.
+# A press anywhere on a window raises it: then its boxes show whatever
+# the earlier drag left over them.
+raise_window() {
+  read -r x y < <(q seen "$1") || fail "$1 cannot be seen"
+  at "$x" "$y" click 1
+  fresh_dump
+}
+raise_window Clock
+read -r l t r b _ < <(q window Clock)
+at $((r - 30)) $((t + 12)) click 1
+fresh_dump
+read -r l t r b iconic < <(q window Clock)
+[ "$iconic" = 1 ] || fail "the minimize box did not minimize the clock"
+at $(((l + r) / 2)) $(((t + b) / 2)) click --repeat 2 --delay 80 1
+fresh_dump
+read -r _ _ _ _ iconic < <(q window Clock)
+[ "$iconic" = 0 ] || fail "a double click on the clock's icon did not restore it"
+raise_window FileManager
+read -r l t _ _ _ < <(q window FileManager)
+at $((l + 12)) $((t + 12)) click --repeat 2 --delay 80 1
+fresh_dump
+[ -z "$(q window FileManager)" ] || fail "a double click on the system-menu box did not close the file manager"
+ok "the minimize box minimizes, a double click restores an icon and closes by the system-menu box"
 
 # --- Section: the icon's menu and the About box, by mouse and keyboard
 at 38 440 click 1
