@@ -71,7 +71,15 @@ void Playground::dispatch(XEvent& e) {
 // Motion is gathered and delivered once per batch of events, before any
 // other input, so a drag costs one move per batch however fast the pointer.
 void Playground::onMotion(XEvent& e) {
-    motion_ = {Clamp(e.xmotion.x, desk_.screenWidth()), Clamp(e.xmotion.y, desk_.screenHeight())};
+    int x = Clamp(e.xmotion.x, desk_.screenWidth()), y = Clamp(e.xmotion.y, desk_.screenHeight());
+    if (input_.dragging() && !(e.xmotion.state & Button1Mask)) {
+        // The release went elsewhere (a grab taken by the window manager):
+        // the drag ends where the button was let go.
+        flushMotion();
+        input_.buttonUp(sim::Button::Left, x, y);
+        return;
+    }
+    motion_ = {x, y};
 }
 
 void Playground::flushMotion() {

@@ -46,9 +46,9 @@ elif cmd == "settled":                      # SLOT -> its settled flag
 elif cmd == "rect":                         # SLOT -> "L T R B"
     print(*dump["slots"][int(args[0])]["rect"])
 elif cmd == "hidden":
-    # "SLOT X Y DX DY": a settled roach under an application window, where
-    # to grab that window's caption, and a move that uncovers the roach
-    # while the pointer stays on the screen.
+    # "SLOT X Y DX DY CLASS": a settled roach under an application window,
+    # where to grab that window's caption, a move that uncovers the roach
+    # while the pointer stays on the screen, and the window's class.
     for s in dump["slots"]:
         if s["settled"] != 1:
             continue
@@ -62,7 +62,7 @@ elif cmd == "hidden":
         rl, rt, rr, rb = s["rect"]
         for dx, dy in ((0, rb - t + 4), (rr - l + 4, 0), (-(r - rl + 4), 0), (0, -(b - rt + 4))):
             if 0 <= gx + dx < 640 and 0 <= gy + dy < 480:
-                print(s["slot"], gx, gy, dx, dy)
+                print(s["slot"], gx, gy, dx, dy, cover["class"])
                 sys.exit(0)
 elif cmd == "window":                       # CLASS -> "L T R B ICONIC", or nothing
     w = next((w for w in dump["windows"] if w["class"] == args[0]), None)
@@ -124,7 +124,7 @@ ini Roaches 10 Speed 30000 Wander 0
 for attempt in 1 2 3; do
   start_playground
   wait_until 10 first_steps_taken || fail "no dump after the first steps"
-  read -r SLOT GX GY DX DY < <(q hidden) || true
+  read -r SLOT GX GY DX DY COVER < <(q hidden) || true
   [ -n "${SLOT:-}" ] && break
   stop_skittrax TERM
 done
@@ -141,13 +141,21 @@ ok "the playground window appears at 640 x 480, fixed"
 
 # --- Section: dragging a window off a hidden roach startles it
 count=$(q count)
+read -r l t r b _ < <(q window "$COVER")
 at "$GX" "$GY" mousedown 1
 at $((GX + DX / 2)) $((GY + DY / 2))
 at $((GX + DX)) $((GY + DY)) mouseup 1
 fresh_dump
+[ "$(q window "$COVER")" = "$((l + DX)) $((t + DY)) $((r + DX)) $((b + DY)) 0" ] \
+  || fail "$COVER did not follow the pointer: $(q window "$COVER")"
 [ "$(q settled "$SLOT")" = 0 ] || fail "roach $SLOT did not notice its cover go (settled $(q settled "$SLOT"))"
 [ "$(q count)" = "$count" ] || fail "the roach count changed on a drag"
-ok "the window dragged by its caption uncovered roach $SLOT, and it was startled"
+ok "$COVER dragged by its caption uncovered roach $SLOT, and it was startled"
+# Back where it was, so that the bottom row stays free for icons.
+at $((GX + DX)) $((GY + DY)) mousedown 1
+at "$GX" "$GY" mouseup 1
+fresh_dump
+[ "$(q window "$COVER")" = "$l $t $r $b 0" ] || fail "$COVER did not go back: $(q window "$COVER")"
 
 # --- Section: a press on a running roach squashes it
 # The startled roach takes its first step half a second later; it runs from then on.
