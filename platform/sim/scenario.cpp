@@ -49,7 +49,10 @@ std::string Scenario::iniPath() const {
 int Scenario::run(const std::string& scriptText) {
     try {
         script_ = ParseScript(scriptText);
-        while (pc_ < script_.size()) exec(script_[pc_++]);
+        while (pc_ < script_.size()) {
+            exec(script_[pc_++]);
+            if (ctx_) DispatchPending();
+        }
         stopRecording();
         return 0;
     } catch (const ScriptError& e) {
