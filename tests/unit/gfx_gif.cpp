@@ -3,6 +3,7 @@
 // were recorded; unchanged frames lengthen the delay instead of adding frames.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -50,7 +51,9 @@ std::vector<Surface> composite(GifFileType* gif) {
 class GfxGif : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "gfx_gif_test";
+        // One folder per test and process: ctest runs the cases side by side.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("gfx_gif_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "rec.gif").string();

@@ -2,6 +2,7 @@
 // when their colours are palette colours, and anything else is refused with a
 // clear error instead of a guessed picture.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <png.h>
 
 #include <filesystem>
@@ -18,7 +19,9 @@ namespace fs = std::filesystem;
 class GfxPng : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "gfx_png_test";
+        // One folder per test and process: ctest runs the cases side by side.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("gfx_png_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

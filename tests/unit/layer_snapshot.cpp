@@ -2,6 +2,7 @@
 // one active, compared pixel for pixel with a stored picture.  When the look
 // changes on purpose, regenerate it: cd tests/golden && skittrax --script desktop.skit
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,9 @@ TEST(Snapshot, DesktopWithWindowsMatchesTheStoredPicture) {
     text << in.rdbuf();
     std::string script = text.str();
     std::string out =
-        (std::filesystem::temp_directory_path() / "skittrax-snapshot-test.png").string();
+        (std::filesystem::temp_directory_path() /
+                       ("skittrax-snapshot-test-" + std::to_string(getpid()) + ".png"))
+                          .string();
     script.replace(script.find("desktop.png"), 11, out);
 
     std::FILE* devnull = std::fopen("/dev/null", "w");
