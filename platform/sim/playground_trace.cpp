@@ -1,5 +1,8 @@
 #include "platform/sim/playground_trace.h"
 
+#include "platform/core/profile.h"
+#include "platform/sim/state_dump.h"
+
 #include <cstdlib>
 
 #include "platform/core/internal.h"
@@ -40,36 +43,12 @@ void PlaygroundTrace::write(const char* event, ordered_json fields) {
     events_.print(std::move(j));
 }
 
-static ordered_json RectJson(const gfx::Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 void PlaygroundTrace::dump(const ProgramInfo& program) {
     Context& c = ctx();
-    ordered_json j;
-    j["event"] = "dump";
-    if (program.dumpState) {
-        ordered_json own = program.dumpState();
-        for (auto& [k, v] : own.items()) j[k] = v;
-        if (j.contains("slots"))
-            for (auto& slot : j["slots"]) slot.erase("hwnd");
-    }
-    ordered_json windows = ordered_json::array();
-    for (HWND t : c.topLevel) {
-        const Window& w = c.get(t);
-        windows.push_back({{"name", w.title},
-                           {"class", w.className},
-                           {"rect", RectJson(w.rect)},
-                           {"visible", w.visible},
-                           {"iconic", w.iconic}});
-    }
-    j["windows"] = windows;
-    ordered_json boxes = ordered_json::array();
-    for (const OpenBox* b : c.openBoxes)
-        boxes.push_back({{"caption", b->caption}, {"text", b->text}, {"style", b->style}});
-    j["boxes"] = boxes;
-    j["dialog"] = DialogDump();
-    events_.print(std::move(j));
+    std::string ini =
+        profile::ResolveProfilePath(program.iniFile, profile::SettingsFolder(c.profile.configDir))
+            .string();
+    events_.print(StateDump(program, ini));
 }
 
 }  // namespace platform::sim

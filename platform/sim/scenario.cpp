@@ -12,6 +12,7 @@
 #include "platform/gfx/png_io.h"
 #include "platform/sim/app_windows.h"
 #include "platform/sim/dialog_driver.h"
+#include "platform/sim/state_dump.h"
 
 namespace platform::sim {
 
@@ -392,54 +393,7 @@ void Scenario::dialog(const Command& c) {
     if (!error.empty()) throw ScriptError(c.line, "dlg: " + error);
 }
 
-static ordered_json RectJson(const gfx::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
-
-void Scenario::dump() {
-    Context& cx = *ctx_;
-    ordered_json j;
-    j["event"] = "dump";
-    if (program_.dumpState) {
-        ordered_json p = program_.dumpState();
-        for (auto& [k, val] : p.items()) j[k] = val;
-    }
-    if (j.contains("slots")) {
-        for (auto& slot : j["slots"]) {
-            HWND h = slot.value("hwnd", 0);
-            slot.erase("hwnd");
-            Window* w = cx.find(h);
-            if (w)
-                slot["window"] = {{"rect", RectJson(w->rect)}, {"visible", static_cast<bool>(IsWindowVisible(h))}};
-            else
-                slot["window"] = nullptr;
-            ordered_json timers = ordered_json::object();
-            for (const Timer& t : cx.timers)
-                if (h && t.hwnd == h) timers[std::to_string(t.id)] = t.interval;
-            slot["timers"] = timers;
-        }
-    }
-    ordered_json boxes = ordered_json::array();
-    for (const OpenBox* b : cx.openBoxes)
-        boxes.push_back({{"caption", b->caption}, {"text", b->text}, {"style", b->style}});
-    j["boxes"] = boxes;
-    j["dialog"] = DialogDump();
-    ordered_json windows = ordered_json::array();
-    for (HWND t : cx.topLevel) {
-        Window& w = cx.get(t);
-        windows.push_back({{"name", w.title},
-                           {"class", w.className},
-                           {"rect", RectJson(w.rect)},
-                           {"visible", w.visible},
-                           {"iconic", w.iconic}});
-    }
-    j["windows"] = windows;
-    j["desktopOwnProc"] = cx.get(cx.desktopWindow).proc == cx.desktopOwnProc;
-    j["procedures"] = cx.procedures.size();  // cookies alive: a leak shows as growth
-    std::ifstream f(iniPath(), std::ios::binary);
-    std::stringstream text;
-    if (f) text << f.rdbuf();
-    j["ini"] = text.str();
-    events_->print(j);
-}
+void Scenario::dump() { events_->print(StateDump(program_, iniPath())); }
 
 void Scenario::snapshot(const Command& c) {
     std::string error;
