@@ -46,8 +46,10 @@ ordered_json StateDump(const ProgramInfo& program, const std::string& iniPath) {
     Context& c = ctx();
     ordered_json j;
     j["event"] = "dump";
-    if (program.dumpState)
-        for (auto& [k, v] : program.dumpState().items()) j[k] = v;
+    if (program.dumpState) {
+        ordered_json own = program.dumpState();
+        for (auto& [k, v] : own.items()) j[k] = v;
+    }
     if (j.contains("slots")) DescribeSlotWindows(j["slots"]);
     ordered_json boxes = ordered_json::array();
     for (const OpenBox* b : c.openBoxes)
