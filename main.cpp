@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "colony/inspect.h"
 #include "platform/sim/demo.h"
 #include "platform/sim/scenario.h"
-#include "resources/resource_script.h"
-#include "shell/entry.h"
+#include "shell/program.h"
 #ifdef SKITTRAX_HAVE_X11
 #include "platform/x11/x11_main.h"
 #endif
@@ -118,19 +116,6 @@ std::string Join(const std::vector<std::string>& words) {
     return line;
 }
 
-platform::ProgramInfo Program() {
-    platform::ProgramInfo p;
-    p.entry = &WinMain;
-    p.resources = &ProgramResources();
-    p.mainClass = "SKITTRAX";
-    p.iniFile = "SKITTRAX.INI";
-    p.iniSection = "SkitTrax";
-    p.resetState = &ResetColonyState;
-    p.preserveState = &PreserveColonyState;
-    p.dumpState = &DumpColonyState;
-    return p;
-}
-
 int RunScript(const Args& a) {
     std::stringstream text;
     if (a.file == "-") {
@@ -142,7 +127,7 @@ int RunScript(const Args& a) {
     }
     platform::sim::ScenarioOptions opt;
     opt.configDir = a.configDir;
-    platform::sim::Scenario scenario(Program(), opt);
+    platform::sim::Scenario scenario(SkitTraxProgram(), opt);
     return scenario.run(text.str());
 }
 
@@ -152,10 +137,11 @@ int main(int argc, char** argv) {
     Args a = Parse(argc, argv);
     if (a.mode == "script") return RunScript(a);
     if (a.mode == "record")
-        return platform::sim::RecordDemo(Program(), a.file, a.seconds, a.configDir);
+        return platform::sim::RecordDemo(SkitTraxProgram(), a.file, a.seconds, a.configDir);
 #ifdef SKITTRAX_HAVE_X11
-    if (a.mode == "playground") return platform::x11::RunPlayground(Program(), a.size, a.configDir);
-    return platform::x11::RunOnDisplay(Program(), Join(a.programArgs), a.configDir);
+    if (a.mode == "playground")
+        return platform::x11::RunPlayground(SkitTraxProgram(), a.size, a.configDir);
+    return platform::x11::RunOnDisplay(SkitTraxProgram(), Join(a.programArgs), a.configDir);
 #else
     Fail("this build has no X11 support; try --record or --script");
 #endif

@@ -16,21 +16,9 @@
 #include "resources/resource_script.h"
 #include "roach/roach.h"
 #include "shell/entry.h"
+#include "shell/program.h"
 
 namespace {
-
-platform::ProgramInfo Program() {
-    platform::ProgramInfo p;
-    p.entry = &WinMain;
-    p.resources = &ProgramResources();
-    p.mainClass = "SKITTRAX";
-    p.iniFile = "SKITTRAX.INI";
-    p.iniSection = "SkitTrax";
-    p.resetState = &ResetColonyState;
-    p.preserveState = &PreserveColonyState;
-    p.dumpState = &DumpColonyState;
-    return p;
-}
 
 LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProc(h, m, w, l);
@@ -99,7 +87,7 @@ void ColonyHour(benchmark::State& state) {
     for (auto _ : state) {
         platform::sim::ScenarioOptions opt;
         opt.out = devnull;
-        platform::sim::Scenario scenario(Program(), opt);
+        platform::sim::Scenario scenario(SkitTraxProgram(), opt);
         benchmark::DoNotOptimize(scenario.run(script));
     }
     std::fclose(devnull);

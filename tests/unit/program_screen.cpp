@@ -11,21 +11,9 @@
 #include "platform/sim/scenario.h"
 #include "resources/resource_script.h"
 #include "shell/entry.h"
+#include "shell/program.h"
 
 namespace {
-
-platform::ProgramInfo Program() {
-    platform::ProgramInfo p;
-    p.entry = &WinMain;
-    p.resources = &ProgramResources();
-    p.mainClass = "SKITTRAX";
-    p.iniFile = "SKITTRAX.INI";
-    p.iniSection = "SkitTrax";
-    p.resetState = &ResetColonyState;
-    p.preserveState = &PreserveColonyState;
-    p.dumpState = &DumpColonyState;
-    return p;
-}
 
 gfx::Rect SlotRect(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
@@ -101,7 +89,7 @@ TEST(Screen, NoTrailAndNoSpriteOverAWindowThroughABusyMinute) {
         ++checks;
         CheckScreen(*self->screen(), &problems);
     };
-    platform::sim::Scenario scenario(Program(), opt);
+    platform::sim::Scenario scenario(SkitTraxProgram(), opt);
     self = &scenario;
     EXPECT_EQ(scenario.run(s.str()), 0);
     std::fclose(devnull);
@@ -120,7 +108,7 @@ TEST(Screen, CloseLeavesTheBareDesktop) {
     std::FILE* devnull = std::fopen("/dev/null", "w");
     platform::sim::ScenarioOptions opt;
     opt.out = devnull;
-    platform::sim::Scenario scenario(Program(), opt);
+    platform::sim::Scenario scenario(SkitTraxProgram(), opt);
     // Running roaches, a fresh splat and the icon: all gone after Close.
     EXPECT_EQ(scenario.run("clock 5\nstart /NOMIN\nrun 1700\npress-roach 0\nmenu close\nrun 10\n"),
               0);
@@ -147,7 +135,7 @@ TEST(Screen, SplatAgainstTheLeftEdgeIsErasedByTheNextSquash) {
         };
         if (step == 4) firstSplatInk = ink(0, 346), secondSplatInk = ink(482, 8);
     };
-    platform::sim::Scenario scenario(Program(), opt);
+    platform::sim::Scenario scenario(SkitTraxProgram(), opt);
     self = &scenario;
     EXPECT_EQ(scenario.run("start /NOMIN\npress left 5 350\npress right 490 20\nrun 1\nquit\n"), 0);
     std::fclose(devnull);

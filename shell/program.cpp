@@ -1,0 +1,19 @@
+#include "shell/program.h"
+
+#include "colony/inspect.h"
+#include "colony/settings.h"
+#include "resources/resource_script.h"
+#include "shell/entry.h"
+
+platform::ProgramInfo SkitTraxProgram() {
+    platform::ProgramInfo p;
+    p.entry = &WinMain;
+    p.resources = &ProgramResources();
+    p.mainClass = "SKITTRAX";
+    p.iniFile = SETTINGS_FILE;
+    p.iniSection = SETTINGS_SECTION;
+    p.resetState = &ResetColonyState;
+    p.preserveState = &PreserveColonyState;
+    p.dumpState = &DumpColonyState;
+    return p;
+}
