@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace platform::x11 {
@@ -47,6 +48,35 @@ void OpaqueRuns(const gfx::Surface& s, const gfx::Rect& area, std::vector<XRecta
         }
         std::swap(above, current);
     }
+}
+
+gfx::Rect Bounds(const gfx::Rect& a, const gfx::Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+long Area(const gfx::Rect& r) {
+    return static_cast<long>(r.width()) * r.height();
+}
+
+// A sprite's move changes its old and its new place, which a region keeps
+// as several pieces; one image for the box around pieces that lie close
+// costs less than one image each.  Boxes are merged while the merged box is
+// at most twice the size of its parts.
+std::vector<gfx::Rect> MergeNear(std::vector<gfx::Rect> boxes) {
+    std::erase_if(boxes, [](const gfx::Rect& r) { return r.empty(); });
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                gfx::Rect both = Bounds(boxes[i], boxes[j]);
+                if (Area(both) > 2 * (Area(boxes[i]) + Area(boxes[j]))) continue;
+                boxes[i] = both;
+                boxes.erase(boxes.begin() + static_cast<long>(j));
+                merged = true;
+            }
+    }
+    return boxes;
 }
 
 void SetAtoms(Display* d, XWindow w, Atom prop, std::vector<Atom> values) {
@@ -97,11 +127,12 @@ SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
     if (!conn.hasShape()) throw std::runtime_error("the X server lacks the SHAPE extension");
     Display* d = conn.display();
     XSetWindowAttributes a{};
-    a.background_pixmap = None;  // never cleared by the server: we draw every pixel shown
-    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
+    a.event_mask = ButtonPressMask | ButtonReleaseMask;
     win_ = XCreateWindow(d, conn.root(), 0, 0, screenWidth + 1, screenHeight + 1, 0, CopyFromParent,
-                         InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &a);
+                         InputOutput, CopyFromParent, CWEventMask, &a);
     gc_ = XCreateGC(d, win_, 0, nullptr);
+    picture_ = makePicture(screenWidth + 1, screenHeight + 1);
+    XSetWindowBackgroundPixmap(d, win_, picture_);
     DescribeToManager(conn, win_, screenWidth + 1, screenHeight + 1);
     XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     XShapeCombineRectangles(d, win_, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
@@ -121,6 +152,7 @@ SpriteLayer::~SpriteLayer() {
     XFreeGC(d, gc_);  // also Xlib's own memory: needed even when the server has gone
     if (!conn_.alive()) return;
     XDestroyWindow(d, win_);
+    XFreePixmap(d, picture_);
     XFlush(d);
 }
 
@@ -148,14 +180,28 @@ void SpriteLayer::lower(bool wmPresent) {
 }
 
 void SpriteLayer::resize(int screenWidth, int screenHeight) {
-    gfx::Surface bigger(screenWidth, screenHeight, static_cast<gfx::Color>(kClear));
-    gfx::Rect keep = surface_.bounds().intersect(bigger.bounds());
+    gfx::Surface resized(screenWidth, screenHeight, static_cast<gfx::Color>(kClear));
+    gfx::Rect keep = surface_.bounds().intersect(resized.bounds());
     for (int y = keep.top; y < keep.bottom; ++y)
-        for (int x = keep.left; x < keep.right; ++x) bigger.set(x, y, surface_.at(x, y));
-    surface_ = std::move(bigger);
+        for (int x = keep.left; x < keep.right; ++x) resized.set(x, y, surface_.at(x, y));
+    surface_ = std::move(resized);
     changed_.intersect(surface_.bounds());
-    lost_.intersect(surface_.bounds());
-    XResizeWindow(conn_.display(), win_, screenWidth + 1, screenHeight + 1);
+    for (gfx::Rect& r : sprites_) r = r.intersect(surface_.bounds());
+    std::erase_if(sprites_, [](const gfx::Rect& r) { return r.empty(); });
+    inputChanged_ = true;
+    Display* d = conn_.display();
+    Pixmap old = picture_;
+    picture_ = makePicture(screenWidth + 1, screenHeight + 1);
+    XCopyArea(d, old, picture_, gc_, 0, 0, keep.width(), keep.height(), 0, 0);
+    XSetWindowBackgroundPixmap(d, win_, picture_);
+    XFreePixmap(d, old);
+    XResizeWindow(d, win_, screenWidth + 1, screenHeight + 1);
+}
+
+Pixmap SpriteLayer::makePicture(int width, int height) {
+    Display* d = conn_.display();
+    return XCreatePixmap(d, win_, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                         static_cast<unsigned>(DefaultDepth(d, conn_.screen())));
 }
 
 void SpriteLayer::changed(const gfx::Region& area) {
@@ -174,14 +220,21 @@ void SpriteLayer::spriteDrawn(const gfx::Rect& rect) {
 void SpriteLayer::push() {
     if (!conn_.alive()) {
         changed_.clear();
-        lost_.clear();
         return;
     }
     if (!changed_.empty()) {
-        cutAndAddShape();
+        // The pixels go into the background first, so that the shape shows
+        // them the moment it grows; the window is cleared after the shape
+        // changed, so that it never shows a pixel outside the sprites.
+        std::vector<gfx::Rect> boxes;
+        for (const gfx::Rect& r : changed_.rects()) boxes.push_back(opaqueBounds(r));
+        boxes = MergeNear(std::move(boxes));
+        for (const gfx::Rect& r : boxes) putPixels(r);
         forgetErasedSprites();
-        lost_.add(changed_);
-        changed_.clear();
+        setShape();
+        for (const gfx::Rect& r : boxes)
+            XClearArea(conn_.display(), win_, r.left, r.top, static_cast<unsigned>(r.width()),
+                       static_cast<unsigned>(r.height()), False);
     }
     if (inputChanged_) {
         std::vector<XRectangle> rects;
@@ -190,22 +243,18 @@ void SpriteLayer::push() {
                                 static_cast<int>(rects.size()), ShapeSet, Unsorted);
         inputChanged_ = false;
     }
-    for (const gfx::Rect& r : lost_.rects()) putPixels(r);
-    lost_.clear();
+    changed_.clear();
 }
 
-void SpriteLayer::cutAndAddShape() {
-    std::vector<XRectangle> cut, add;
-    for (const gfx::Rect& r : changed_.rects()) {
-        cut.push_back(ToX(r));
-        OpaqueRuns(surface_, r, add);
-    }
-    Display* d = conn_.display();
-    XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, cut.data(), static_cast<int>(cut.size()),
-                            ShapeSubtract, Unsorted);
-    if (!add.empty())
-        XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, add.data(),
-                                static_cast<int>(add.size()), ShapeUnion, Unsorted);
+// The whole shape in one request: every change of shape makes the server,
+// and a reparenting manager after it, work out the windows' clipping again,
+// so one change a batch costs less than a cut and an addition.  Every opaque
+// pixel lies in some sprite's rectangle, so those are all there is to scan.
+void SpriteLayer::setShape() {
+    std::vector<XRectangle> runs;
+    for (const gfx::Rect& r : sprites_) OpaqueRuns(surface_, r, runs);
+    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, runs.data(),
+                            static_cast<int>(runs.size()), ShapeSet, Unsorted);
 }
 
 void SpriteLayer::forgetErasedSprites() {
@@ -236,23 +285,35 @@ gfx::Rect SpriteLayer::opaqueBounds(const gfx::Rect& area) const {
     return b.empty() ? gfx::Rect{} : b;
 }
 
-// Only the opaque pixels matter: the rest lies outside the shape.
-void SpriteLayer::putPixels(const gfx::Rect& area) {
-    gfx::Rect r = opaqueBounds(area.intersect(surface_.bounds()));
-    if (r.empty()) return;
+// The common 32-bit pixels in the machine's own byte order are written
+// directly; anything else goes through Xlib's per-pixel call.
+void SpriteLayer::fillImage(XImage& img, const gfx::Rect& r) {
+    bool direct =
+        img.bits_per_pixel == 32 &&
+        img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* row = imageBuffer_.data() + (y - r.top) * (img.bytes_per_line / 4);
+        for (int x = r.left; x < r.right; ++x) {
+            std::uint8_t c = surface_.at(x, y);
+            if (!Opaque(c)) c = gfx::Black;  // outside the shape, but never garbage
+            if (direct)
+                row[x - r.left] = static_cast<std::uint32_t>(pixel_[c]);
+            else
+                XPutPixel(&img, x - r.left, y - r.top, pixel_[c]);
+        }
+    }
+}
+
+void SpriteLayer::putPixels(const gfx::Rect& r) {
     Display* d = conn_.display();
     int screen = conn_.screen();
     XImage* img = XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, 0,
                                nullptr, r.width(), r.height(), 32, 0);
     if (!img) return;
-    imageBuffer_.resize(static_cast<std::size_t>(img->bytes_per_line) * r.height());
-    img->data = imageBuffer_.data();
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            std::uint8_t c = surface_.at(x, y);
-            if (Opaque(c)) XPutPixel(img, x - r.left, y - r.top, pixel_[c]);
-        }
-    XPutImage(d, win_, gc_, img, 0, 0, r.left, r.top, r.width(), r.height());
+    imageBuffer_.resize((static_cast<std::size_t>(img->bytes_per_line) * r.height() + 3) / 4);
+    img->data = reinterpret_cast<char*>(imageBuffer_.data());
+    fillImage(*img, r);
+    XPutImage(d, picture_, gc_, img, 0, 0, r.left, r.top, r.width(), r.height());
     img->data = nullptr;  // ours, not Xlib's to free
     XDestroyImage(img);
 }

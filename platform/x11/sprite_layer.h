@@ -12,14 +12,17 @@
 // press on a sprite reaches us, every other press goes where it always went.
 //
 // The picture is a screen-sized surface of palette indices, painted by the
-// core's desktop DC; index kClear is "no sprite".  Changes are collected and
-// sent when the message loop runs dry, a batch at a time: the shape for the
-// changed area (cut it out, add the opaque runs back), the input region when
-// the set of sprites changed, and the opaque pixels.  No request waits for
-// a reply.  A reparenting manager copies our shape to its frame only when
-// it hears of the change, so pixels drawn right after may be clipped by
-// the old frame shape; the server then sends Expose for what became visible
-// and we draw that again.
+// core's desktop DC; index kClear is "no sprite".  The server keeps a copy
+// of it in a pixmap that is the window's background, so the server itself
+// repaints whatever part of the window becomes visible: no Expose reaches
+// us, which matters because a reparenting manager copies our shape to its
+// frame only when it hears of a change, and every step would otherwise
+// come back as a burst of Expose strips to answer.  Changes are collected
+// and sent when the message loop runs dry, a batch at a time: the opaque
+// pixels into the pixmap, the shape for the changed area (cut it out, add
+// the opaque runs back), the input region when the set of sprites changed,
+// and a clear of the window there, which shows the new background.  No
+// request waits for a reply.
 #pragma once
 
 #include <array>
@@ -58,28 +61,27 @@ public:
     // A sprite was drawn here; its rectangle joins the input region until
     // none of its pixels is left.
     void spriteDrawn(const gfx::Rect& rect);
-    // The server lost these pixels of ours.
-    void exposed(const gfx::Rect& area) { lost_.add(area); }
-
     // Sends what changed since the last push.
     void push();
 
 private:
-    void cutAndAddShape();
+    void setShape();
     void forgetErasedSprites();
-    void putPixels(const gfx::Rect& area);
+    void putPixels(const gfx::Rect& box);  // box: opaque pixels in it
+    Pixmap makePicture(int width, int height);
+    void fillImage(XImage& img, const gfx::Rect& r);
     gfx::Rect opaqueBounds(const gfx::Rect& area) const;
 
     Connection& conn_;
     XWindow win_ = 0;
+    Pixmap picture_ = 0;  // the window's background: the sprites as the server keeps them
     GC gc_ = nullptr;
     gfx::Surface surface_;
     std::array<unsigned long, 16> pixel_{};  // X pixel value of each palette index
     gfx::Region changed_;                    // shape and pixels to send
-    gfx::Region lost_;                       // pixels to send again
     std::vector<gfx::Rect> sprites_;         // input region
     bool inputChanged_ = false;
-    std::vector<char> imageBuffer_;
+    std::vector<std::uint32_t> imageBuffer_;  // an XImage's pixels, 32-bit aligned
     std::function<void(const gfx::Rect&)> erased_;
 };
 

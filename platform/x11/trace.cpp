@@ -37,7 +37,14 @@ void Trace::write(const char* event, nlohmann::ordered_json fields) {
     line["t"] = NowMs() - startMs_;
     for (auto& [key, value] : fields.items()) line[key] = value;
     std::fputs((line.dump() + "\n").c_str(), file_);
+}
+
+void Trace::flush(bool always) {
+    constexpr long long kLatestMs = 250;
+    long long now = NowMs();
+    if (!always && now - flushedMs_ < kLatestMs) return;
     std::fflush(file_);
+    flushedMs_ = now;
 }
 
 }  // namespace platform::x11

@@ -12,8 +12,11 @@
 //           a window of the program changed;  {"handle":n,"gone":true} when destroyed
 //   minimize {"title":"..."}  beep {}  lowered {}  resize {"screen":[w,h]}
 //   signal  {"signal":15}     lost {}
-//   exit    {"code":0,"xErrors":0}   xErrors: X errors that were not expected
-// Lines are flushed as they are written, so a test can follow them live.
+//   exit    {"code":0,"xErrors":0,"draws":n}   xErrors: X errors that were not
+//           expected; draws: sprites drawn on the desktop in all
+// Lines go out at the latest a quarter of a second after they were written,
+// and whenever the program is about to sleep for longer, so a test can
+// follow them live without a system call for every step.
 #pragma once
 
 #include <cstdio>
@@ -32,10 +35,13 @@ public:
     Trace& operator=(const Trace&) = delete;
 
     void write(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    // Writes out what is buffered when it has waited long enough, or always.
+    void flush(bool always = false);
 
 private:
     std::FILE* file_;
     long long startMs_;
+    long long flushedMs_ = 0;
 };
 
 }  // namespace platform::x11

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -71,10 +72,23 @@ void X11Desktop::trace(const char* event, nlohmann::ordered_json fields) {
 
 // ---- the clock
 
-std::uint32_t X11Desktop::now() {
+namespace {
+
+// Timers run on a tick, as they always did on the old system (whose tick was
+// 55 ms): every timer due within the same tick fires in one wake-up, so ten
+// running roaches cost two wake-ups per step interval instead of ten.  A
+// tick of 50 ms divides the usual intervals, so they keep their length.
+constexpr std::int64_t kTickMs = 50;
+
+std::int64_t RealMs() {
     using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<std::uint32_t>(ms);
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::uint32_t X11Desktop::now() {
+    return static_cast<std::uint32_t>(RealMs() / kTickMs * kTickMs);
 }
 
 std::int64_t X11Desktop::timeSeconds() {
@@ -83,8 +97,15 @@ std::int64_t X11Desktop::timeSeconds() {
 
 // ---- waiting
 
+// Sends what changed, then handles what arrived; only when nothing did does
+// it sleep.  XPending both sends our requests and reads without blocking,
+// so a step costs one send, one read and one wait.
 bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (endNow_) return false;
+    if (conn_.alive()) {
+        if (stackingChanged_) keepLayerBelow();
+        layer_.push();
+    }
     bool any = handlePending();
     if (!conn_.alive()) {
         // No server to wait for: end with the teardown, and only once.
@@ -93,15 +114,14 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
         requestEnd();
         return !endNow_;
     }
-    if (stackingChanged_) keepLayerBelow();
-    layer_.push();
-    XFlush(conn_.display());
+    if (any) return !endNow_;  // what the events changed goes out on the next call
     if (stackingChanged_) {
         // Lowering the layer waits for its turn: wake up then.
         std::uint32_t turn = lastLowered_ + kLowerEveryMs;
         if (!deadline || static_cast<std::int32_t>(turn - *deadline) < 0) deadline = turn;
     }
-    if (!any) wait(deadline);
+    if (trace_) trace_->flush(!deadline || static_cast<std::int32_t>(*deadline - now()) > 200);
+    wait(deadline);
     return !endNow_;
 }
 
@@ -120,9 +140,12 @@ bool X11Desktop::handlePending() {
 void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
     int timeout = -1;
     if (deadline) {
+        // Sleep until the tick on which the clock reaches the deadline.
+        std::int64_t real = RealMs();
         auto left = static_cast<std::int32_t>(*deadline - now());
         if (left <= 0) return;
-        timeout = left;
+        std::int64_t wake = real / kTickMs * kTickMs + (left + kTickMs - 1) / kTickMs * kTickMs;
+        timeout = static_cast<int>(std::max<std::int64_t>(wake - real, 0));
     }
     std::array<pollfd, 2> fds{{{conn_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), timeout) <= 0) return;
@@ -157,7 +180,6 @@ void X11Desktop::dispatch(XEvent& e) {
     using Handler = void (X11Desktop::*)(XEvent&);
     static constexpr std::array<Handler, LASTEvent> kHandlers = [] {
         std::array<Handler, LASTEvent> t{};
-        t[Expose] = &X11Desktop::onExpose;
         t[ButtonPress] = &X11Desktop::onButton;
         t[ButtonRelease] = &X11Desktop::onButton;
         t[CreateNotify] = &X11Desktop::onCreate;
@@ -181,11 +203,6 @@ void X11Desktop::dispatch(XEvent& e) {
         resizeScreen(DisplayWidth(conn_.display(), conn_.screen()),
                      DisplayHeight(conn_.display(), conn_.screen()));
     }
-}
-
-void X11Desktop::onExpose(XEvent& e) {
-    const XExposeEvent& x = e.xexpose;
-    if (x.window == layer_.window()) layer_.exposed({x.x, x.y, x.x + x.width, x.y + x.height});
 }
 
 // A press on a sprite is a press on the desktop, as far as the program can
@@ -301,8 +318,18 @@ DrawTarget X11Desktop::target(HWND topLevel) {
     return {&s, w->rect.left, w->rect.top};
 }
 
+// A DC from GetDC covers the whole visible desktop although only the
+// sprites drawn through it changed; a paint's DC covers its update area,
+// all of it erased.  So the sprites drawn since the last flush, when there
+// are any, tell what changed: scanning the whole screen for every sprite
+// would cost milliseconds a step.
 void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
-    if (topLevel == ctx().desktopWindow) layer_.changed(screenArea);
+    if (topLevel != ctx().desktopWindow) return;
+    if (drawnSinceFlush_.empty()) return layer_.changed(screenArea);
+    gfx::Region area = screenArea;
+    area.intersect(drawnSinceFlush_);
+    layer_.changed(area);
+    drawnSinceFlush_.clear();
 }
 
 void X11Desktop::windowChanged(HWND hwnd) {
@@ -336,7 +363,10 @@ void X11Desktop::Sink::iconDrawn(HWND window, HICON icon, int x, int y) {
     if (window != ctx().desktopWindow) return;
     const gfx::Icon* picture = IconPicture(icon);
     if (!picture) return;
-    d_.layer_.spriteDrawn({x, y, x + picture->width, y + picture->height});
+    gfx::Rect r{x, y, x + picture->width, y + picture->height};
+    d_.layer_.spriteDrawn(r);
+    d_.drawnSinceFlush_.add(r);
+    ++d_.draws_;
     d_.trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
 }
 

@@ -1,7 +1,8 @@
 // The real desktop: the layer's core running on the user's X session.
 //
 // This is the Desktop the core talks to.  Its clock is the monotonic clock
-// in milliseconds.  When the message loop runs dry, idle() handles every X
+// in milliseconds, counted in ticks of 50 ms so that timers due together
+// fire in one wake-up.  When the message loop runs dry, idle() handles every X
 // event already received (through a table indexed by event type, each
 // handler a line or two), sends the sprite layer's changes, and then sleeps
 // in poll() on the X connection and the signal descriptor until input, a
@@ -45,6 +46,8 @@ public:
     void finish();
     // What the core reports (sprites drawn, windows minimized).
     EventSink& events() { return sink_; }
+    // Sprites drawn on the desktop since the start.
+    long draws() const { return draws_; }
 
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
@@ -73,7 +76,6 @@ private:
     void dispatch(XEvent& e);
     void wait(std::optional<std::uint32_t> deadline);
 
-    void onExpose(XEvent& e);
     void onButton(XEvent& e);
     void onCreate(XEvent& e);
     void onDestroy(XEvent& e);
@@ -106,6 +108,8 @@ private:
     std::uint32_t lastLowered_ = 0;
     bool endRequested_ = false;
     bool endNow_ = false;
+    long draws_ = 0;
+    gfx::Region drawnSinceFlush_;  // sprites drawn on the desktop since its last flush
 };
 
 }  // namespace platform::x11

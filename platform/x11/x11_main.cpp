@@ -53,7 +53,10 @@ int Run(Connection& conn, Trace* trace, const ProgramInfo& program, const std::s
     desktop.start();
     int code = RunProgram(program.entry, kInstance, 0, commandLine);
     desktop.finish();
-    if (trace) trace->write("exit", {{"code", code}, {"xErrors", Connection::reportedErrors()}});
+    if (trace)
+        trace->write("exit", {{"code", code},
+                              {"xErrors", Connection::reportedErrors()},
+                              {"draws", desktop.draws()}});
     return code;
 }
 

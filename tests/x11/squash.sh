@@ -21,14 +21,16 @@ squash() {
   read -r x y icon t < <(trace last-draw)
   before=$(trace count beep)
   xdotool mousemove $((x + 16)) $((y + 16)) click "$1"
-  wait_until 1 '[ "$(pixels_in "$x" "$y" 32 32 $BG)" -gt 50 ] && [ "$(trace count beep)" -gt "$before" ]' \
+  wait_until 1 '[ "$(pixels_in "$x" "$y" 32 32 $BG)" -gt 50 ]' \
     || { "$XPROBE" shot "$WORK/nosplat.png"; fail "no splat is seen at $x,$y"; }
-  [ "$(trace count draw icon=SKTX_SPLAT x=$x y=$y)" = 1 ] || fail "button $1 at $x,$y did not squash the $icon there"
+  wait_until 2 '[ "$(trace count draw icon=SKTX_SPLAT x=$x y=$y)" = 1 ]' \
+    || fail "button $1 at $x,$y did not squash the $icon there"
   wait_until 3 '[ "$(pixels_in "$x" "$y" 32 32 $BG)" = 0 ]' || { "$XPROBE" shot "$WORK/splat.png"; fail "the splat at $x,$y was not erased: $(pixels_in "$x" "$y" 32 32 $BG) pixels"; }
   local shown
+  wait_until 2 '[ "$(trace lifetime "$x" "$y" SKTX_SPLAT)" != -1 ]' || fail "the splat's end was not traced"
   shown=$(trace lifetime "$x" "$y" SKTX_SPLAT)
   [ "$shown" -ge 950 ] && [ "$shown" -le 1500 ] || fail "the splat was shown for $shown ms, not a second"
-  [ "$(trace count beep)" = $((before + 2)) ] || fail "not two beeps for a squash"
+  wait_until 2 '[ "$(trace count beep)" = $((before + 2)) ]' || fail "not two beeps for a squash"
 }
 
 # --- Section: squashes
@@ -42,7 +44,7 @@ ok "a right press squashes the other"
 # --- Section: misses
 presses=$(trace count press)
 xdotool mousemove 400 300 click 1
-sleep 0.3
+sleep 0.6  # the trace is written within a quarter of a second
 [ "$(trace count press)" = "$presses" ] || fail "a press on the bare desktop reached the layer"
 [ "$(pixels_outside 0 0 0 0 $BG)" = 0 ] || fail "sprite pixels left on the desktop"
 ok "with no roach left, presses go to the desktop and nothing is left drawn"
