@@ -17,6 +17,8 @@
 # rate xtrace saw.
 #
 # Usage: bench/x11_cost.sh [SKITTRAX] [SECONDS]   (build/skittrax, 30)
+# Give it an optimized build (RelWithDebInfo, as ./test makes): a Debug
+# build measures the compiler's missing inlining, not the design.
 # xtrace and xpenguins are installed when missing and we are root; without
 # them their parts are skipped with a note.
 set -euo pipefail
