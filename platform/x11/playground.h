@@ -27,7 +27,7 @@
 #include "platform/sim/playground_trace.h"
 #include "platform/sim/program_info.h"
 #include "platform/sim/sim_desktop.h"
-#include "platform/x11/playground_signals.h"
+#include "platform/x11/signals.h"
 #include "platform/x11/playground_window.h"
 
 namespace platform::x11 {
@@ -70,7 +70,7 @@ private:
 
     Connection& conn_;
     ProgramInfo program_;
-    PlaygroundSignals signals_;
+    EndSignals signals_{SIGUSR1, SIGUSR2};
     sim::SimDesktop desk_;
     std::unique_ptr<sim::PlaygroundTrace> trace_;
     Context ctx_;

@@ -8,12 +8,13 @@
 
 namespace platform::x11 {
 
-EndSignals::EndSignals() {
+EndSignals::EndSignals(std::initializer_list<int> extra) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
+    for (int s : extra) sigaddset(&set, s);
     if (sigprocmask(SIG_BLOCK, &set, &old_) != 0) throw std::runtime_error("cannot block signals");
     fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {

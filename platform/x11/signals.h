@@ -9,11 +9,14 @@
 
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace platform::x11 {
 
 class EndSignals {
 public:
-    EndSignals();
+    // Also takes the extra signals given (the playground's SIGUSR1 and SIGUSR2).
+    explicit EndSignals(std::initializer_list<int> extra = {});
     ~EndSignals();
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
