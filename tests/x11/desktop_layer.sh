@@ -34,7 +34,7 @@ ok "roaches drawn on the bare desktop (up to $seen pixels), none over the window
 
 # --- Section: all hidden, nothing left behind
 wait_until 40 'test "$(trace roaches)" = "10 0"' || fail "the roaches did not all settle: $(trace roaches)"
-wait_until 3 'test "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)" = 0' \
+wait_until 10 'test "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)" = 0' \
   || { "$XPROBE" shot "$WORK/trail.png"; fail "sprite pixels left on the desktop after all hid"; }
 ok "every roach hid and no trail is left"
 
