@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "colony/inspect.h"
+#include "colony/observe.h"
 #include "colony/random.h"
 #include "colony/sprites.h"
 #include "colony/state.h"

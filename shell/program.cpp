@@ -1,6 +1,6 @@
 #include "shell/program.h"
 
-#include "colony/inspect.h"
+#include "colony/observe.h"
 #include "colony/settings.h"
 #include "resources/resource_script.h"
 #include "shell/entry.h"

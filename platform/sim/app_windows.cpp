@@ -8,9 +8,9 @@ static LRESULT AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-HWND CreateAppWindow(const AppWindowSpec& spec) {
+HWND CreateAppWindow(const AppWindowPlan& plan) {
     Context& c = ctx();
-    std::string cls = spec.className.empty() ? spec.name : spec.className;
+    std::string cls = plan.className.empty() ? plan.name : plan.className;
     if (!c.classes.count(upper(cls))) {
         WNDCLASS wc{};
         wc.lpfnWndProc = AppWindowProc;
@@ -20,21 +20,21 @@ HWND CreateAppWindow(const AppWindowSpec& spec) {
         if (!RegisterClass(&wc)) return 0;
     }
     DWORD style;
-    if (spec.parent)
+    if (plan.parent)
         style = WS_CHILD | WS_BORDER;
     else
-        style = WS_OVERLAPPEDWINDOW & ~(spec.minimizeBox ? 0 : WS_MINIMIZEBOX);
-    HWND h = CreateWindow(cls.c_str(), spec.name.c_str(), style, spec.x, spec.y, spec.width,
-                          spec.height, spec.parent ? spec.parent : spec.owner, 0, 0, nullptr);
+        style = WS_OVERLAPPEDWINDOW & ~(plan.minimizeBox ? 0 : WS_MINIMIZEBOX);
+    HWND h = CreateWindow(cls.c_str(), plan.name.c_str(), style, plan.x, plan.y, plan.width,
+                          plan.height, plan.parent ? plan.parent : plan.owner, 0, 0, nullptr);
     if (!h) return 0;
-    if (spec.topmost) {
+    if (plan.topmost) {
         c.get(h).topmost = true;
         Restack(h, HWND_TOP);
     }
-    if (spec.iconic)
+    if (plan.iconic)
         ShowWindow(h, SW_SHOWMINNOACTIVE);
-    else if (!spec.hidden)
-        ShowWindow(h, spec.parent ? SW_SHOWNA : SW_SHOW);
+    else if (!plan.hidden)
+        ShowWindow(h, plan.parent ? SW_SHOWNA : SW_SHOW);
     return h;
 }
 

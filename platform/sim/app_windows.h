@@ -9,7 +9,7 @@
 
 namespace platform::sim {
 
-struct AppWindowSpec {
+struct AppWindowPlan {
     std::string name;  // title, and the class unless className is set
     std::string className;
     int x = 0, y = 0, width = 0, height = 0;
@@ -18,6 +18,6 @@ struct AppWindowSpec {
 };
 
 // Creates the window (registering its class on first use); 0 on failure.
-HWND CreateAppWindow(const AppWindowSpec& spec);
+HWND CreateAppWindow(const AppWindowPlan& plan);
 
 }  // namespace platform::sim

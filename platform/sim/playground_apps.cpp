@@ -287,16 +287,16 @@ bool RegisterApp(const App& app) {
 
 // The place for a screen of another size: positions scale with the screen,
 // sizes only shrink with it.
-AppWindowSpec SpecFor(const App& app, int width, int height) {
+AppWindowPlan SpecFor(const App& app, int width, int height) {
     double sx = width / 640.0, sy = height / 480.0, shrink = std::min({1.0, sx, sy});
-    AppWindowSpec spec;
-    spec.name = app.title;
-    spec.className = app.className;
-    spec.x = static_cast<int>(app.place.left * sx);
-    spec.y = static_cast<int>(app.place.top * sy);
-    spec.width = std::max(120, static_cast<int>(app.place.width() * shrink));
-    spec.height = std::max(80, static_cast<int>(app.place.height() * shrink));
-    return spec;
+    AppWindowPlan plan;
+    plan.name = app.title;
+    plan.className = app.className;
+    plan.x = static_cast<int>(app.place.left * sx);
+    plan.y = static_cast<int>(app.place.top * sy);
+    plan.width = std::max(120, static_cast<int>(app.place.width() * shrink));
+    plan.height = std::max(80, static_cast<int>(app.place.height() * shrink));
+    return plan;
 }
 
 }  // namespace

@@ -258,29 +258,29 @@ void Scenario::exec(const Command& c) {
 
 void Scenario::addWindow(const Command& c) {
     ensureDesktop();
-    AppWindowSpec spec;
-    spec.name = c.args[0];
-    spec.x = ToInt(c, 1);
-    spec.y = ToInt(c, 2);
-    spec.width = ToInt(c, 3);
-    spec.height = ToInt(c, 4);
+    AppWindowPlan plan;
+    plan.name = c.args[0];
+    plan.x = ToInt(c, 1);
+    plan.y = ToInt(c, 2);
+    plan.width = ToInt(c, 3);
+    plan.height = ToInt(c, 4);
     for (size_t i = 5; i < c.args.size(); ++i) {
         const std::string& f = c.args[i];
-        if (f == "nominbox") spec.minimizeBox = false;
-        else if (f == "hidden") spec.hidden = true;
-        else if (f == "iconic") spec.iconic = true;
-        else if (f == "topmost") spec.topmost = true;
-        else if (f.rfind("class=", 0) == 0) spec.className = f.substr(6);
-        else if (f.rfind("parent=", 0) == 0) spec.parent = named(c, f.substr(7));
-        else if (f.rfind("owner=", 0) == 0) spec.owner = named(c, f.substr(6));
+        if (f == "nominbox") plan.minimizeBox = false;
+        else if (f == "hidden") plan.hidden = true;
+        else if (f == "iconic") plan.iconic = true;
+        else if (f == "topmost") plan.topmost = true;
+        else if (f.rfind("class=", 0) == 0) plan.className = f.substr(6);
+        else if (f.rfind("parent=", 0) == 0) plan.parent = named(c, f.substr(7));
+        else if (f.rfind("owner=", 0) == 0) plan.owner = named(c, f.substr(6));
         else throw ScriptError(c.line, "window: unknown flag '" + f + "'");
     }
-    if (spec.width <= 0 || spec.height <= 0) throw ScriptError(c.line, "window: size must be positive");
-    if (names_.count(spec.name) && ctx_->find(names_[spec.name]))
-        throw ScriptError(c.line, "window: a window named '" + spec.name + "' exists already");
-    HWND h = CreateAppWindow(spec);
-    if (!h) throw ScriptError(c.line, "window: could not create '" + spec.name + "'");
-    names_[spec.name] = h;
+    if (plan.width <= 0 || plan.height <= 0) throw ScriptError(c.line, "window: size must be positive");
+    if (names_.count(plan.name) && ctx_->find(names_[plan.name]))
+        throw ScriptError(c.line, "window: a window named '" + plan.name + "' exists already");
+    HWND h = CreateAppWindow(plan);
+    if (!h) throw ScriptError(c.line, "window: could not create '" + plan.name + "'");
+    names_[plan.name] = h;
 }
 
 void Scenario::windowVerb(const Command& c) {

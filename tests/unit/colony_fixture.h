@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "colony/inspect.h"
+#include "colony/observe.h"
 #include "colony/random.h"
 #include "colony/sprites.h"
 #include "colony/state.h"

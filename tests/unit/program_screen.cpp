@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "colony/inspect.h"
+#include "colony/observe.h"
 #include "colony/state.h"
 #include "platform/core/internal.h"
 #include "platform/sim/scenario.h"

@@ -23,10 +23,10 @@ struct Point {
 class Input : public LayerTest {
 protected:
     HWND App(const char* name, int x, int y, int w, int h) {
-        platform::sim::AppWindowSpec spec;
-        spec.name = name;
-        spec.x = x, spec.y = y, spec.width = w, spec.height = h;
-        return platform::sim::CreateAppWindow(spec);
+        platform::sim::AppWindowPlan plan;
+        plan.name = name;
+        plan.x = x, plan.y = y, plan.width = w, plan.height = h;
+        return platform::sim::CreateAppWindow(plan);
     }
 
     // The first point of a window, row by row, that lies on the given part.

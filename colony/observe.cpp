@@ -1,4 +1,4 @@
-#include "colony/inspect.h"
+#include "colony/observe.h"
 
 #include <cstring>
 
