@@ -1,5 +1,7 @@
 #include "colony/state.h"
 
+#include "colony/random.h"
+
 HINSTANCE appInstance;
 HWND mainWindow;
 HWND desktopWindow;
@@ -22,3 +24,13 @@ std::uint16_t roachSpeed;
 std::uint16_t wanderInterval;
 std::int16_t minimizeOnStart = 1;
 std::int16_t noMinSwitch;
+
+void PlaceSlotAtRandom(std::uint16_t index) {
+    std::int16_t x = static_cast<std::int16_t>(Random() % (screenWidth - iconWidth));
+    std::int16_t y = static_cast<std::int16_t>(Random() % (screenHeight - iconHeight));
+    roachSlots[index].left = x;
+    roachSlots[index].top = y;
+    roachSlots[index].right = static_cast<std::int16_t>(x + iconWidth);
+    roachSlots[index].bottom = static_cast<std::int16_t>(y + iconHeight);
+    roachSlots[index].blockCount = 0;
+}

@@ -44,6 +44,10 @@ extern std::uint16_t wanderInterval;
 extern std::int16_t minimizeOnStart;
 extern std::int16_t noMinSwitch;
 
+// Puts slot index at a random place wholly on the screen (two draws: x then
+// y) with its block count reset; its settled flag is left as it was.
+void PlaceSlotAtRandom(std::uint16_t index);
+
 // The direction index of a step: h is 0 moving left, 1 not moving
 // horizontally, 2 moving right; v is 0 moving down, 1 not moving vertically,
 // 2 moving up.

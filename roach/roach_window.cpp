@@ -3,7 +3,6 @@
 // the cover moves away the window is asked to paint, finds itself exposed,
 // and startles the roach: the window hides, the surprised sprite appears on
 // the desktop and the roach starts running half a second later.
-#include "colony/random.h"
 #include "colony/state.h"
 #include "roach/roach.h"
 #include "shell/messages.h"
@@ -24,15 +23,10 @@ BOOL RegisterRoachClass() {
 }
 
 HWND CreateRoach(std::uint16_t index) {
-    std::int16_t x = static_cast<std::int16_t>(Random() % (screenWidth - iconWidth));
-    std::int16_t y = static_cast<std::int16_t>(Random() % (screenHeight - iconHeight));
-    roachSlots[index].left = x;
-    roachSlots[index].top = y;
-    roachSlots[index].right = static_cast<std::int16_t>(x + iconWidth);
-    roachSlots[index].bottom = static_cast<std::int16_t>(y + iconHeight);
-    roachSlots[index].blockCount = 0;
-    HWND window = CreateWindow(ROACH_CLASS, nullptr, WS_POPUP, x, y, iconWidth, iconHeight, 0, 0,
-                               appInstance, nullptr);
+    PlaceSlotAtRandom(index);
+    HWND window =
+        CreateWindow(ROACH_CLASS, nullptr, WS_POPUP, roachSlots[index].left, roachSlots[index].top,
+                     iconWidth, iconHeight, 0, 0, appInstance, nullptr);
     if (window == 0) return 0;
     ShowWindow(window, SW_SHOWNA);
     UpdateWindow(window);

@@ -1,6 +1,5 @@
 #include "shell/commands.h"
 
-#include "colony/random.h"
 #include "colony/state.h"
 #include "roach/roach.h"
 #include "shell/messages.h"
@@ -46,13 +45,8 @@ void ReScatter() {
     for (std::uint16_t i = 0; i < roachCount; ++i) {
         if (roachWindows[i] == 0) continue;
         if (roachSlots[i].settled != 1) continue;
-        std::int16_t x = static_cast<std::int16_t>(Random() % (screenWidth - iconWidth));
-        std::int16_t y = static_cast<std::int16_t>(Random() % (screenHeight - iconHeight));
-        roachSlots[i].left = x;
-        roachSlots[i].top = y;
-        roachSlots[i].right = static_cast<std::int16_t>(x + iconWidth);
-        roachSlots[i].bottom = static_cast<std::int16_t>(y + iconHeight);
-        roachSlots[i].blockCount = 0;
-        SetWindowPos(roachWindows[i], 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceSlotAtRandom(i);
+        SetWindowPos(roachWindows[i], 0, roachSlots[i].left, roachSlots[i].top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }

@@ -174,26 +174,24 @@ HWND GetDesktopWindow() {
     return ctx().desktopWindow;
 }
 
-void GetWindowRect(HWND hwnd, RECT* rect) {
+// A window's rectangle, or its client area, in screen coordinates; the
+// desktop's is the screen, and an unknown window's is empty.
+static gfx::Rect AreaOf(HWND hwnd, bool client) {
     Context& c = ctx();
+    if (hwnd == c.desktopWindow) return {0, 0, c.desktop.screenWidth(), c.desktop.screenHeight()};
     Window* w = c.find(hwnd);
-    gfx::Rect r;
-    if (hwnd == c.desktopWindow)
-        r = {0, 0, c.desktop.screenWidth(), c.desktop.screenHeight()};
-    else if (w)
-        r = w->rect;
+    if (!w) return {};
+    return client ? ClientRectScreen(*w) : w->rect;
+}
+
+void GetWindowRect(HWND hwnd, RECT* rect) {
+    gfx::Rect r = AreaOf(hwnd, false);
     *rect = {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
              static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
 }
 
 void GetClientRect(HWND hwnd, RECT* rect) {
-    Context& c = ctx();
-    Window* w = c.find(hwnd);
-    gfx::Rect r;
-    if (hwnd == c.desktopWindow)
-        r = {0, 0, c.desktop.screenWidth(), c.desktop.screenHeight()};
-    else if (w)
-        r = ClientRectScreen(*w);
+    gfx::Rect r = AreaOf(hwnd, true);
     *rect = {0, 0, static_cast<int16_t>(r.width()), static_cast<int16_t>(r.height())};
 }
 
