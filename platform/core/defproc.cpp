@@ -21,20 +21,25 @@ void PaintDesktopBackground(HDC hdc, const gfx::Region&) {
     for (const gfx::Rect& r : cv->clip.rects())
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) cv->surface->set(x, y, fill);
-    if (fill > 15) return;  // a transparent layer shows the real desktop's own icons
-    const gfx::Font& font = gfx::systemFont();
+    if (fill > 15) return;  // over a real desktop each icon's own window shows its title
     for (HWND t : c.topLevel) {
         Window& w = c.get(t);
-        if (!w.iconic || !w.visible || w.title.empty()) continue;
-        int width = font.textWidth(w.title);
-        int cx = (w.rect.left + w.rect.right) / 2;
-        gfx::Rect box{cx - width / 2 - 2, w.rect.bottom + 2, cx + width / 2 + 3,
-                      w.rect.bottom + 18};
-        gfx::Region clip = cv->clip;
-        cv->surface->fill(cv->map(box), gfx::DarkBlue, clip);
-        gfx::drawText(*cv->surface, font, box.left + 2 + cv->dx, box.top + cv->dy, w.title,
-                      gfx::White, clip);
+        if (w.iconic && w.visible) DrawIconTitle(w, *cv->surface, cv->dx, cv->dy, cv->clip);
     }
+}
+
+gfx::Rect IconTitleBox(const Window& w) {
+    int width = gfx::systemFont().textWidth(w.title);
+    int cx = (w.rect.left + w.rect.right) / 2;
+    return {cx - width / 2 - 2, w.rect.bottom + 2, cx + width / 2 + 3, w.rect.bottom + 18};
+}
+
+void DrawIconTitle(const Window& w, gfx::Surface& s, int dx, int dy, const gfx::Region& clip) {
+    if (w.title.empty()) return;
+    gfx::Rect box = IconTitleBox(w);
+    gfx::Region c = clip;
+    s.fill(box.offset(dx, dy), gfx::DarkBlue, c);
+    gfx::drawText(s, gfx::systemFont(), box.left + 2 + dx, box.top + dy, w.title, gfx::White, c);
 }
 
 LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

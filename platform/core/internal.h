@@ -15,7 +15,8 @@ bool IsDescendant(HWND child, HWND ancestor);
 gfx::Rect ClientRectScreen(const Window& w);  // client area in screen coordinates
 WNDPROC ProcedureOf(FARPROC cookie);
 FARPROC RegisterProcedure(Procedure p);
-void EndAllWindows();  // destroys every window left at the end of a run
+void EndAllWindows();
+HWND ChildWindowAt(HWND parent, int x, int y);  // the deepest visible child there, else parent  // destroys every window left at the end of a run
 
 // --- exposure.cpp
 // Visible part of a window (screen coordinates), children's areas excluded
@@ -74,6 +75,9 @@ HDC MakeDc(HWND hwnd, const gfx::Region& clip, int originX, int originY);
 // --- defproc.cpp
 LRESULT DesktopProc(HWND, UINT, WPARAM, LPARAM);
 void PaintDesktopBackground(HDC hdc, const gfx::Region& area);
+// An icon's title lies below it, white on dark blue, centred on the icon.
+gfx::Rect IconTitleBox(const Window& w);
+void DrawIconTitle(const Window& w, gfx::Surface& s, int dx, int dy, const gfx::Region& clip);
 gfx::Color DesktopColor();
 
 // --- resources.cpp

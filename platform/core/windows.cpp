@@ -195,11 +195,11 @@ void GetClientRect(HWND hwnd, RECT* rect) {
     *rect = {0, 0, static_cast<int16_t>(r.width()), static_cast<int16_t>(r.height())};
 }
 
-static HWND ChildFromPoint(HWND parent, int x, int y) {
+HWND platform::ChildWindowAt(HWND parent, int x, int y) {
     Context& c = ctx();
     for (HWND k : c.get(parent).children) {
         Window& w = c.get(k);
-        if (w.visible && w.rect.contains(x, y)) return ChildFromPoint(k, x, y);
+        if (w.visible && w.rect.contains(x, y)) return ChildWindowAt(k, x, y);
     }
     return parent;
 }
@@ -208,7 +208,7 @@ HWND WindowFromPoint(POINT pt) {
     Context& c = ctx();
     for (HWND t : c.topLevel) {
         Window& w = c.get(t);
-        if (w.visible && w.rect.contains(pt.x, pt.y)) return ChildFromPoint(t, pt.x, pt.y);
+        if (w.visible && w.rect.contains(pt.x, pt.y)) return ChildWindowAt(t, pt.x, pt.y);
     }
     if (pt.x >= 0 && pt.y >= 0 && pt.x < c.desktop.screenWidth() && pt.y < c.desktop.screenHeight())
         return c.desktopWindow;

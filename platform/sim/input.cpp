@@ -31,11 +31,19 @@ LPARAM At(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
+// The window under a point: within `under` when the desktop said which
+// top-level window that is.
+HWND WindowAt(int x, int y, HWND under) {
+    Context& c = ctx();
+    if (under && c.find(under)) return ChildWindowAt(under, x, y);
+    return WindowFromPoint({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+}
+
 // Where the pointer's messages go: the capture, else the window under it.
-HWND PointerTarget(int x, int y) {
+HWND PointerTarget(int x, int y, HWND under) {
     Context& c = ctx();
     if (c.find(c.captureWindow)) return c.captureWindow;
-    return WindowFromPoint({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    return WindowAt(x, y, under);
 }
 
 // The area a window's pointer messages are measured from: its client area,
@@ -51,11 +59,11 @@ void Input::press(Button b, int x, int y) {
     buttonUp(b, x, y);
 }
 
-void Input::buttonDown(Button b, int x, int y) {
+void Input::buttonDown(Button b, int x, int y, HWND under) {
     Context& cx = ctx();
     UINT down = DownMessage(b);
-    if (b == Button::Left && secondMenuClick(x, y)) return;
-    HWND target = PointerTarget(x, y);
+    if (b == Button::Left && secondMenuClick(x, y, under)) return;
+    HWND target = PointerTarget(x, y, under);
     if (!target) return;  // off the screen
     if (target == cx.desktopWindow) {
         PostInput(target, down, 0, At(x, y));
@@ -83,14 +91,14 @@ void Input::buttonDown(Button b, int x, int y) {
     }
 }
 
-void Input::buttonUp(Button b, int x, int y) {
+void Input::buttonUp(Button b, int x, int y, HWND under) {
     Context& cx = ctx();
     if (b == Button::Left && drag_) {
         drag_.reset();  // the move loop takes the release that ends it
         return;
     }
     UINT up = DownMessage(b) + 1;
-    HWND target = PointerTarget(x, y);
+    HWND target = PointerTarget(x, y, under);
     if (!target) return;
     if (target == cx.desktopWindow) {
         PostInput(target, up, 0, At(x, y));
@@ -103,7 +111,7 @@ void Input::buttonUp(Button b, int x, int y) {
         PostInput(target, up, 0, At(x - area.left, y - area.top));
 }
 
-void Input::mouseMove(int x, int y) {
+void Input::mouseMove(int x, int y, HWND under) {
     Context& cx = ctx();
     if (drag_) {
         Window* w = cx.find(drag_->window);
@@ -116,7 +124,7 @@ void Input::mouseMove(int x, int y) {
             MoveWindow(drag_->window, left, top, w->rect.width(), w->rect.height(), TRUE);
         return;
     }
-    HWND target = PointerTarget(x, y);
+    HWND target = PointerTarget(x, y, under);
     // The desktop has no use for motion; sparing it keeps the queue short.
     if (!target || target == cx.desktopWindow || !InputAllowed(target)) return;
     Window& w = cx.get(target);
@@ -145,14 +153,14 @@ void Input::key(WPARAM vk, int ch) {
 // A left press while the system menu of the window under it is open, soon
 // after and close to the press that opened it: the menu goes, and the press
 // becomes the double click the first press began.
-bool Input::secondMenuClick(int x, int y) {
+bool Input::secondMenuClick(int x, int y, HWND under) {
     Context& cx = ctx();
     Window* menu = cx.find(cx.captureWindow);
     MenuPress first = menuPress_;
     if (!menu || menu->className != kMenuClass || !first.window || menu->owner != first.window)
         return false;
-    HWND under = WindowFromPoint({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
-    if (!under || TopLevelOf(under) != first.window) return false;
+    HWND at = WindowAt(x, y, under);
+    if (!at || TopLevelOf(at) != first.window) return false;
     if (cx.desktop.now() - first.time > kDoubleClickMs ||
         std::abs(x - first.x) > kDoubleClickSlop || std::abs(y - first.y) > kDoubleClickSlop)
         return false;

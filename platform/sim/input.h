@@ -10,6 +10,11 @@
 // playground sends real downs, motions and ups, and with those a left press
 // on a caption drags the window until the button comes up.
 //
+// On the real desktop the server knows which window is under the pointer
+// better than the layer's table does (the stacking of the program's own
+// windows among other programs' windows is the server's): its answer comes
+// as `under`, a top-level window of ours or the desktop.
+//
 // Two double clicks need the input side, because the first click of each
 // opens a system menu that then holds the capture: a second click on the same
 // icon restores it, a second click on a system-menu box closes its window.
@@ -28,11 +33,11 @@ class Input {
 public:
     // A press and a release at once, at a screen point.
     void press(Button b, int x, int y);
-    void buttonDown(Button b, int x, int y);
-    void buttonUp(Button b, int x, int y);
+    void buttonDown(Button b, int x, int y, HWND under = 0);
+    void buttonUp(Button b, int x, int y, HWND under = 0);
     // The pointer is now at (x, y): drags a window, or tells the window under
     // it (or the one holding the capture) with WM_MOUSEMOVE.
-    void mouseMove(int x, int y);
+    void mouseMove(int x, int y, HWND under = 0);
     // A key to the focused window, else the active one; ch < 0 when the key
     // types no character.
     void key(WPARAM vk, int ch);
@@ -51,7 +56,7 @@ private:
         std::uint32_t time = 0;
         int x = 0, y = 0;
     };
-    bool secondMenuClick(int x, int y);
+    bool secondMenuClick(int x, int y, HWND under);
     void startDrag(HWND top, int x, int y);
 
     std::optional<Drag> drag_;

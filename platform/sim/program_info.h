@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/resources.h"
 #include "platform/core/session.h"
@@ -17,6 +18,9 @@ struct ProgramInfo {
     ProgramEntry entry = nullptr;
     const ResourceSource* resources = nullptr;
     std::string mainClass;   // class of the program's main window
+    // Classes whose windows only hold a place in the stacking order and are
+    // never seen (on the real desktop they get no window of their own).
+    std::vector<std::string> unseenClasses;
     std::string iniFile;     // the settings file, as the program names it
     std::string iniSection;  // the program's section in it
     // Returns the program's globals to their state at load time.

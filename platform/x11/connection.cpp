@@ -47,7 +47,7 @@ struct AtomName {
     Atom Atoms::*member;
     const char* name;
 };
-constexpr std::array<AtomName, 23> kAtomNames{{
+constexpr std::array<AtomName, 32> kAtomNames{{
     {&Atoms::wmState, "WM_STATE"},
     {&Atoms::wmChangeState, "WM_CHANGE_STATE"},
     {&Atoms::utf8String, "UTF8_STRING"},
@@ -58,6 +58,15 @@ constexpr std::array<AtomName, 23> kAtomNames{{
     {&Atoms::netWmStateSticky, "_NET_WM_STATE_STICKY"},
     {&Atoms::netWmStateSkipTaskbar, "_NET_WM_STATE_SKIP_TASKBAR"},
     {&Atoms::netWmStateSkipPager, "_NET_WM_STATE_SKIP_PAGER"},
+    {&Atoms::netWmStateAbove, "_NET_WM_STATE_ABOVE"},
+    {&Atoms::netWmWindowTypeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+    {&Atoms::netWmWindowTypePopupMenu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+    {&Atoms::netWmWindowTypeUtility, "_NET_WM_WINDOW_TYPE_UTILITY"},
+    {&Atoms::wmProtocols, "WM_PROTOCOLS"},
+    {&Atoms::wmDeleteWindow, "WM_DELETE_WINDOW"},
+    {&Atoms::netSystemTrayOpcode, "_NET_SYSTEM_TRAY_OPCODE"},
+    {&Atoms::xembed, "_XEMBED"},
+    {&Atoms::xembedInfo, "_XEMBED_INFO"},
     {&Atoms::netWmWindowType, "_NET_WM_WINDOW_TYPE"},
     {&Atoms::netWmWindowTypeDesktop, "_NET_WM_WINDOW_TYPE_DESKTOP"},
     {&Atoms::netWmWindowTypeDock, "_NET_WM_WINDOW_TYPE_DOCK"},

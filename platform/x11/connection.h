@@ -34,6 +34,9 @@ struct Atoms {
     Atom netWmAllowedActions, netWmActionMinimize;
     Atom netActiveWindow, netSupportingWmCheck, netSupported, netWmDesktop, netWmPid;
     Atom motifWmHints, manager, skittraxTimestamp;
+    // the program's own windows: boxes, menus, the icon and the tray
+    Atom netWmStateAbove, netWmWindowTypeDialog, netWmWindowTypePopupMenu, netWmWindowTypeUtility;
+    Atom wmProtocols, wmDeleteWindow, netSystemTrayOpcode, xembed, xembedInfo;
 };
 
 class Connection {

@@ -1,44 +1,15 @@
 // The playground's X events: each kind has its short handler, found in a
 // table by event type.  Pointer and keys become the layer's input; the
 // window is the screen, so window coordinates are screen coordinates.
-#include <X11/keysym.h>
-
 #include <array>
-#include <cctype>
 
 #include "platform/core/internal.h"
+#include "platform/x11/keys.h"
 #include "platform/x11/playground.h"
 
 namespace platform::x11 {
 
 namespace {
-
-struct KeyMap {
-    KeySym sym;
-    WPARAM vk;
-    int ch;  // the character it types, or -1
-};
-
-// clang-format off
-constexpr std::array<KeyMap, 15> kKeys{{
-    // key            virtual key  character
-    {XK_Return,       VK_RETURN,   '\r'},
-    {XK_KP_Enter,     VK_RETURN,   '\r'},
-    {XK_Escape,       VK_ESCAPE,   0x1B},
-    {XK_Tab,          VK_TAB,      '\t'},
-    {XK_ISO_Left_Tab, VK_TAB,      '\t'},  // Shift+Tab on most keymaps
-    {XK_BackSpace,    VK_BACK,     0x08},
-    {XK_Up,           VK_UP,       -1},
-    {XK_Down,         VK_DOWN,     -1},
-    {XK_Left,         VK_LEFT,     -1},
-    {XK_Right,        VK_RIGHT,    -1},
-    {XK_KP_Up,        VK_UP,       -1},
-    {XK_KP_Down,      VK_DOWN,     -1},
-    {XK_KP_Left,      VK_LEFT,     -1},
-    {XK_KP_Right,     VK_RIGHT,    -1},
-    {XK_space,        ' ',         ' '},
-}};
-// clang-format on
 
 // The pointer can leave the window while a button is held (the implicit
 // grab follows it); on the screen it stays at the edge.
@@ -116,26 +87,7 @@ void Playground::onButton(XEvent& e) {
 
 void Playground::onKey(XEvent& e) {
     flushMotion();
-    char text[8];
-    KeySym sym = NoSymbol;
-    int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
-    bool press = e.type == KeyPress;
-    // The dialog manager reads the shift state when Tab arrives.
-    if (sym == XK_Shift_L || sym == XK_Shift_R) {
-        ctx_.shiftDown = press;
-        return;
-    }
-    ctx_.shiftDown = (e.xkey.state & ShiftMask) != 0;
-    if (!press) return;
-    for (const KeyMap& k : kKeys) {
-        if (k.sym == sym) {
-            input_.key(k.vk, k.ch);
-            return;
-        }
-    }
-    auto ch = static_cast<unsigned char>(text[0]);
-    if (n == 1 && ch >= 0x20 && ch != 0x7F)  // Latin-1, as the system font draws it
-        input_.key(static_cast<WPARAM>(std::toupper(ch)), ch);
+    TakeKey(e.xkey, input_);
 }
 
 void Playground::onExpose(XEvent& e) {

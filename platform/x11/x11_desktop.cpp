@@ -32,7 +32,8 @@ std::string IconName(HICON icon) {
 }  // namespace
 
 X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals,
-                       std::string mainClass, Trace* trace)
+                       std::string mainClass, std::vector<std::string> unseenClasses,
+                       Trace* trace)
     : conn_(conn),
       lock_(lock),
       signals_(signals),
@@ -44,7 +45,11 @@ X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals
              [this](const gfx::Rect& r) {
                  this->trace("erased", {{"rect", RectJson(r)}});
              }),
-      mirror_(conn) {
+      mirror_(conn),
+      own_(conn, mirror_, std::move(unseenClasses),
+           [this](const char* event, nlohmann::ordered_json fields) {
+               this->trace(event, std::move(fields));
+           }) {
     mirror_.addOurs(layer_.window());
     mirror_.addOurs(lock.window());
 }
@@ -103,6 +108,7 @@ std::int64_t X11Desktop::timeSeconds() {
 bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (endNow_) return false;
     if (conn_.alive()) {
+        own_.push(mirror_.wmPresent());
         if (stackingChanged_) keepLayerBelow();
         layer_.push();
     }
@@ -134,6 +140,7 @@ bool X11Desktop::handlePending() {
         dispatch(e);
         any = true;
     }
+    own_.flushMotion();
     return any;
 }
 
@@ -177,6 +184,7 @@ void X11Desktop::requestEnd() {
 // ---- events
 
 void X11Desktop::dispatch(XEvent& e) {
+    if (own_.take(e)) return;
     using Handler = void (X11Desktop::*)(XEvent&);
     static constexpr std::array<Handler, LASTEvent> kHandlers = [] {
         std::array<Handler, LASTEvent> t{};
@@ -210,26 +218,9 @@ void X11Desktop::dispatch(XEvent& e) {
 void X11Desktop::onButton(XEvent& e) {
     const XButtonEvent& b = e.xbutton;
     if (b.window != layer_.window()) return;
-    UINT down = b.button == Button1   ? WM_LBUTTONDOWN
-                : b.button == Button2 ? WM_MBUTTONDOWN
-                : b.button == Button3 ? WM_RBUTTONDOWN
-                                      : 0;
-    if (!down) return;  // wheel and extra buttons mean nothing here
-    bool up = e.type == ButtonRelease;
-    trace("press", {{"button", b.button}, {"x", b.x_root}, {"y", b.y_root}, {"up", up}});
-    Context& c = ctx();
-    POINT pt{static_cast<std::int16_t>(b.x_root), static_cast<std::int16_t>(b.y_root)};
-    HWND target = WindowFromPoint(pt);
-    Window* w = c.find(target);
-    LPARAM at = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
-    if (!w || w->foreign) {
-        target = c.desktopWindow;  // the mirror has not caught up with a window that went
-    } else {
-        gfx::Rect client = w->iconic ? w->rect : ClientRectScreen(*w);
-        at =
-            MAKELPARAM(static_cast<WORD>(pt.x - client.left), static_cast<WORD>(pt.y - client.top));
-    }
-    PostInput(target, up ? down + 1 : down, 0, at);
+    trace("press",
+          {{"button", b.button}, {"x", b.x_root}, {"y", b.y_root}, {"up", e.type == ButtonRelease}});
+    own_.desktopButton(b, ctx().desktopWindow);
 }
 
 void X11Desktop::onCreate(XEvent& e) {
@@ -308,14 +299,8 @@ void X11Desktop::resizeScreen(int width, int height) {
 // ---- the core's requests
 
 DrawTarget X11Desktop::target(HWND topLevel) {
-    Context& c = ctx();
-    if (topLevel == c.desktopWindow) return {&layer_.surface(), 0, 0};
-    Window* w = c.find(topLevel);
-    if (!w) return {};
-    gfx::Surface& s = scratch_[topLevel];
-    if (s.width() != w->rect.width() || s.height() != w->rect.height())
-        s = gfx::Surface(std::max(1, w->rect.width()), std::max(1, w->rect.height()));
-    return {&s, w->rect.left, w->rect.top};
+    if (topLevel == ctx().desktopWindow) return {&layer_.surface(), 0, 0};
+    return own_.target(topLevel);
 }
 
 // A DC from GetDC covers the whole visible desktop although only the
@@ -324,7 +309,7 @@ DrawTarget X11Desktop::target(HWND topLevel) {
 // are any, tell what changed: scanning the whole screen for every sprite
 // would cost milliseconds a step.
 void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
-    if (topLevel != ctx().desktopWindow) return;
+    if (topLevel != ctx().desktopWindow) return own_.flushed(topLevel, screenArea);
     if (drawnSinceFlush_.empty()) return layer_.changed(screenArea);
     gfx::Region area = screenArea;
     area.intersect(drawnSinceFlush_);
@@ -334,9 +319,9 @@ void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
 
 void X11Desktop::windowChanged(HWND hwnd) {
     Context& c = ctx();
+    own_.changed(hwnd);
     Window* w = c.find(hwnd);
     if (!w) {
-        scratch_.erase(hwnd);
         if (traced_.erase(hwnd)) trace("window", {{"handle", hwnd}, {"gone", true}});
         return;
     }

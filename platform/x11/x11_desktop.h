@@ -16,17 +16,19 @@
 // teardown runs (every roach released, the desktop repainted); a second
 // request, or having no main window, ends every message loop at once.
 //
-// The program's own windows (its icon, boxes, dialogs) have no X window
-// yet: they live in the layer's table only and draw into scratch surfaces
-// that nobody sees.
+// The program's own windows (its icon, menu, boxes and dialogs) are real X
+// windows (own_windows.h); the pointer and the keys that reach them, or a
+// sprite, become the layer's input there.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/context.h"
 #include "platform/x11/mirror.h"
+#include "platform/x11/own_windows.h"
 #include "platform/x11/signals.h"
 #include "platform/x11/single_instance.h"
 #include "platform/x11/sprite_layer.h"
@@ -36,8 +38,9 @@ namespace platform::x11 {
 
 class X11Desktop : public Desktop {
 public:
+    // unseenClasses: the program's classes whose windows are never shown.
     X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals, std::string mainClass,
-               Trace* trace);
+               std::vector<std::string> unseenClasses, Trace* trace);
 
     // Once the layer's context is current: reads the window tree and shows
     // the layer.
@@ -102,7 +105,7 @@ private:
     SpriteLayer layer_;
     Mirror mirror_;
     Sink sink_{*this};
-    std::map<HWND, gfx::Surface> scratch_;
+    OwnWindows own_;
     std::map<HWND, std::pair<gfx::Rect, bool>> traced_;  // own windows as last traced
     bool stackingChanged_ = false;
     std::uint32_t lastLowered_ = 0;

@@ -43,7 +43,7 @@ int Run(Connection& conn, Trace* trace, const ProgramInfo& program, const std::s
         return code;
     }
     EndSignals signals;
-    X11Desktop desktop(conn, lock, signals, program.mainClass, trace);
+    X11Desktop desktop(conn, lock, signals, program.mainClass, program.unseenClasses, trace);
     Context c(desktop);
     c.events = &desktop.events();
     c.resources = program.resources;

@@ -1,0 +1,166 @@
+#include "platform/x11/own_window.h"
+
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::x11 {
+
+namespace {
+
+// A window's pixels that the core has not drawn yet show as the dialogs'
+// grey, never as garbage.
+constexpr std::uint8_t kUndrawn = gfx::LightGray;
+
+constexpr long kEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                         KeyReleaseMask | StructureNotifyMask;
+
+// The picture at another size, nearest pixel: the tray decides how big an
+// icon is.
+gfx::Surface Scaled(const gfx::Surface& s, int width, int height) {
+    gfx::Surface out(width, height, static_cast<gfx::Color>(kClearIndex));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.set(x, y, s.at(x * s.width() / width, y * s.height() / height));
+    return out;
+}
+
+bool Icon(OwnWindow::Kind k) {
+    return k == OwnWindow::Kind::DesktopIcon || k == OwnWindow::Kind::TrayIcon;
+}
+
+}  // namespace
+
+OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Kind kind,
+                     const gfx::Rect& area, const WindowHints& hints)
+    : conn_(conn),
+      writer_(writer),
+      kind_(kind),
+      area_(area),
+      width_(std::max(1, area.width())),
+      height_(std::max(1, area.height())),
+      surface_(width_, height_, static_cast<gfx::Color>(Icon(kind) ? kClearIndex : kUndrawn)) {
+    Display* d = conn.display();
+    XSetWindowAttributes a{};
+    a.event_mask = kEvents;
+    a.override_redirect = kind == Kind::Menu ? True : False;
+    win_ = XCreateWindow(d, conn.root(), area.left, area.top, static_cast<unsigned>(width_),
+                         static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
+                         CopyFromParent, CWEventMask | CWOverrideRedirect, &a);
+    gc_ = XCreateGC(d, win_, 0, nullptr);
+    if (kind != Kind::Menu) DescribeWindow(conn, win_, area, hints);
+    newPicture();
+    changed_.add(surface_.bounds());
+}
+
+OwnWindow::~OwnWindow() {
+    Display* d = conn_.display();
+    XFreeGC(d, gc_);  // also Xlib's own memory: needed even when the server has gone
+    if (!conn_.alive()) return;
+    XDestroyWindow(d, win_);
+    XFreePixmap(d, picture_);
+}
+
+// The background pixmap has the window's size; a fresh one starts grey, so
+// that a window mapped before its first push never shows garbage.
+void OwnWindow::newPicture() {
+    Display* d = conn_.display();
+    Pixmap old = picture_;
+    picture_ = XCreatePixmap(d, win_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                             static_cast<unsigned>(DefaultDepth(d, conn_.screen())));
+    XSetForeground(d, gc_, writer_.pixel(kUndrawn));
+    XFillRectangle(d, picture_, gc_, 0, 0, static_cast<unsigned>(width_),
+                   static_cast<unsigned>(height_));
+    XSetWindowBackgroundPixmap(d, win_, picture_);
+    if (old) XFreePixmap(d, old);
+}
+
+void OwnWindow::place(const gfx::Rect& area) {
+    if (area == area_) return;
+    bool resized = area.width() != area_.width() || area.height() != area_.height();
+    if (resized) {
+        gfx::Surface next(std::max(1, area.width()), std::max(1, area.height()),
+                          static_cast<gfx::Color>(Icon(kind_) ? kClearIndex : kUndrawn));
+        gfx::Region all(next.bounds());
+        next.copyFrom(surface_, surface_.bounds(), 0, 0, all);
+        surface_ = std::move(next);
+        changed_.add(surface_.bounds());
+    }
+    area_ = area;
+    if (kind_ == Kind::TrayIcon) return;
+    Display* d = conn_.display();
+    if (resized) {
+        width_ = surface_.width();
+        height_ = surface_.height();
+        XMoveResizeWindow(d, win_, area.left, area.top, static_cast<unsigned>(width_),
+                          static_cast<unsigned>(height_));
+        newPicture();
+    } else {
+        XMoveWindow(d, win_, area.left, area.top);
+    }
+}
+
+void OwnWindow::resizeInTray(int width, int height) {
+    if (width < 1 || height < 1 || (width == width_ && height == height_)) return;
+    width_ = width;
+    height_ = height;
+    newPicture();
+    changed_.add(surface_.bounds());
+}
+
+void OwnWindow::changed(const gfx::Region& screenArea) {
+    gfx::Region r = screenArea;
+    r.offset(-area_.left, -area_.top);
+    r.intersect(surface_.bounds());
+    changed_.add(r);
+}
+
+void OwnWindow::push() {
+    if (changed_.empty() || !conn_.alive()) return;
+    Display* d = conn_.display();
+    if (kind_ == Kind::TrayIcon) {
+        gfx::Surface picture = Scaled(surface_, width_, height_);
+        writer_.put(picture_, gc_, picture, picture.bounds(), 0, 0);
+        setShape(picture);
+        XClearWindow(d, win_);
+    } else {
+        for (const gfx::Rect& r : changed_.rects()) writer_.put(picture_, gc_, surface_, r, r.left, r.top);
+        if (kind_ == Kind::DesktopIcon) setShape(surface_);
+        for (const gfx::Rect& r : changed_.rects())
+            XClearArea(d, win_, r.left, r.top, static_cast<unsigned>(r.width()),
+                       static_cast<unsigned>(r.height()), False);
+    }
+    changed_.clear();
+}
+
+void OwnWindow::setShape(const gfx::Surface& picture) {
+    std::vector<XRectangle> runs;
+    OpaqueRuns(picture, picture.bounds(), runs);
+    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, runs.data(),
+                            static_cast<int>(runs.size()), ShapeSet, Unsorted);
+}
+
+void OwnWindow::map() {
+    if (mapped_ || kind_ == Kind::TrayIcon) return;  // the tray maps what it embeds
+    push();
+    if (kind_ == Kind::Menu || kind_ == Kind::Box)
+        XMapRaised(conn_.display(), win_);
+    else
+        XMapWindow(conn_.display(), win_);
+    mapped_ = true;
+}
+
+void OwnWindow::unmap() {
+    if (!mapped_ || kind_ == Kind::TrayIcon) return;
+    XUnmapWindow(conn_.display(), win_);
+    mapped_ = false;
+}
+
+std::pair<int, int> OwnWindow::toScreen(int x, int y) const {
+    if (kind_ == Kind::TrayIcon)
+        return {area_.left + x * area_.width() / width_, area_.top + y * area_.height() / height_};
+    return {area_.left + x, area_.top + y};
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,74 @@
+// One window of the program's own (its icon, a menu, a box or a dialog) as
+// a real X window.
+//
+// The core draws the window into a surface of palette indices that covers
+// `area`, a screen rectangle; the server keeps a copy of the picture in a
+// pixmap that is the window's background, so it repaints whatever part of
+// the window comes back into view by itself, and no Expose needs an answer.
+// What the core drew is sent when the message loop runs dry (push).  An icon
+// is shaped to its opaque pixels, so the desktop shows around it.  In the
+// tray the window has the size the tray gives it and shows the picture
+// scaled to fit.
+#pragma once
+
+#include <utility>
+
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/surface.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/pictures.h"
+#include "platform/x11/window_hints.h"
+
+namespace platform::x11 {
+
+class OwnWindow {
+public:
+    enum class Kind { DesktopIcon, TrayIcon, Menu, Box };
+
+    OwnWindow(const Connection& conn, PictureWriter& writer, Kind kind, const gfx::Rect& area,
+              const WindowHints& hints);
+    ~OwnWindow();
+    OwnWindow(const OwnWindow&) = delete;
+    OwnWindow& operator=(const OwnWindow&) = delete;
+
+    XWindow id() const { return win_; }
+    Kind kind() const { return kind_; }
+    const gfx::Rect& area() const { return area_; }
+    gfx::Surface& surface() { return surface_; }
+    bool mapped() const { return mapped_; }
+
+    // The window now covers this screen rectangle; the picture is kept
+    // where it still fits.  In the tray only the surface follows.
+    void place(const gfx::Rect& area);
+    // The tray gave the window this size.
+    void resizeInTray(int width, int height);
+    // The core drew over this screen area.
+    void changed(const gfx::Region& screenArea);
+    // Sends the pixels drawn since the last push.
+    void push();
+    void map();
+    void unmap();
+    // The server says it was mapped or unmapped (by us or by the tray).
+    void mappedIs(bool mapped) { mapped_ = mapped; }
+
+    // A point of this X window in the screen coordinates the core uses.
+    std::pair<int, int> toScreen(int x, int y) const;
+
+private:
+    void newPicture();
+    void setShape(const gfx::Surface& picture);
+
+    const Connection& conn_;
+    PictureWriter& writer_;
+    Kind kind_;
+    gfx::Rect area_;
+    int width_, height_;  // of the X window
+    XWindow win_ = 0;
+    Pixmap picture_ = 0;
+    GC gc_ = nullptr;
+    gfx::Surface surface_;
+    gfx::Region changed_;  // surface coordinates
+    bool mapped_ = false;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,386 @@
+#include "platform/x11/own_windows.h"
+
+#include "platform/core/internal.h"
+#include "platform/x11/keys.h"
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr char kMenuClass[] = "#32768";
+
+nlohmann::ordered_json RectJson(const gfx::Rect& r) {
+    return nlohmann::ordered_json::array({r.left, r.top, r.right, r.bottom});
+}
+
+const char* KindName(OwnWindow::Kind k) {
+    switch (k) {
+        case OwnWindow::Kind::DesktopIcon:
+            return "icon";
+        case OwnWindow::Kind::TrayIcon:
+            return "tray";
+        case OwnWindow::Kind::Menu:
+            return "menu";
+        case OwnWindow::Kind::Box:
+            return "box";
+    }
+    return "";
+}
+
+std::optional<sim::Button> ButtonOf(unsigned int button) {
+    switch (button) {
+        case Button1:
+            return sim::Button::Left;
+        case Button2:
+            return sim::Button::Middle;
+        case Button3:
+            return sim::Button::Right;
+    }
+    return std::nullopt;  // wheels and side buttons mean nothing here
+}
+
+bool IsIcon(OwnWindow::Kind k) {
+    return k == OwnWindow::Kind::DesktopIcon || k == OwnWindow::Kind::TrayIcon;
+}
+
+}  // namespace
+
+OwnWindows::OwnWindows(const Connection& conn, Mirror& mirror,
+                       std::vector<std::string> unseenClasses, TraceFn trace)
+    : conn_(conn), mirror_(mirror), trace_(std::move(trace)), writer_(conn), tray_(conn) {
+    for (const std::string& name : unseenClasses) unseen_.push_back(upper(name));
+}
+
+// ---- which window is what
+
+std::optional<OwnWindow::Kind> OwnWindows::kindOf(const Window& w) {
+    if (w.foreign || w.parent || w.handle == ctx().desktopWindow) return std::nullopt;
+    for (const std::string& name : unseen_)
+        if (upper(w.className) == name) return std::nullopt;
+    if (w.iconic) {
+        if (!trayOwner_) trayOwner_ = conn_.alive() ? tray_.owner() : 0;
+        return *trayOwner_ ? OwnWindow::Kind::TrayIcon : OwnWindow::Kind::DesktopIcon;
+    }
+    if (w.className == kMenuClass) return OwnWindow::Kind::Menu;
+    return OwnWindow::Kind::Box;
+}
+
+// An icon on the desktop carries its title below it.
+gfx::Rect OwnWindows::areaOf(const Window& w, OwnWindow::Kind kind) const {
+    if (kind != OwnWindow::Kind::DesktopIcon || w.title.empty()) return w.rect;
+    gfx::Rect t = IconTitleBox(w);
+    return {std::min(w.rect.left, t.left), w.rect.top, std::max(w.rect.right, t.right),
+            std::max(w.rect.bottom, t.bottom)};
+}
+
+XWindow OwnWindows::iconWindow() const {
+    for (const auto& [hwnd, x] : windows_)
+        if (IsIcon(x->kind())) return x->id();
+    return 0;
+}
+
+// ---- the core's side
+
+DrawTarget OwnWindows::target(HWND hwnd) {
+    if (OwnWindow* x = ensure(hwnd)) return {&x->surface(), x->area().left, x->area().top};
+    Window* w = ctx().find(hwnd);
+    if (!w) return {};
+    gfx::Surface& s = scratch_[hwnd];
+    if (s.width() != std::max(1, w->rect.width()) || s.height() != std::max(1, w->rect.height()))
+        s = gfx::Surface(std::max(1, w->rect.width()), std::max(1, w->rect.height()));
+    return {&s, w->rect.left, w->rect.top};
+}
+
+void OwnWindows::flushed(HWND hwnd, const gfx::Region& screenArea) {
+    auto it = windows_.find(hwnd);
+    if (it != windows_.end()) it->second->changed(screenArea);
+}
+
+// The X window of a window of ours, made or moved to where the window is
+// now; nullptr for a window that is not seen.
+OwnWindow* OwnWindows::ensure(HWND hwnd) {
+    if (!conn_.alive()) return nullptr;
+    Window* w = ctx().find(hwnd);
+    std::optional<OwnWindow::Kind> kind = w ? kindOf(*w) : std::nullopt;
+    if (!kind || w->rect.empty()) return nullptr;
+    auto it = windows_.find(hwnd);
+    if (it != windows_.end() && it->second->kind() != *kind) {
+        drop(hwnd);
+        it = windows_.end();
+    }
+    if (it == windows_.end()) return create(hwnd, *w, *kind);
+    OwnWindow& x = *it->second;
+    gfx::Rect area = areaOf(*w, *kind);
+    if (area != x.area()) {
+        x.place(area);
+        if (*kind == OwnWindow::Kind::DesktopIcon) drawTitle(*w, x);
+    }
+    return &x;
+}
+
+OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) {
+    const Atoms& a = conn_.atoms();
+    WindowHints hints;
+    hints.title = w.title.empty() ? "SkitTrax" : w.title;
+    switch (kind) {
+        case OwnWindow::Kind::DesktopIcon:
+            // An icon of the old desktop: below every window, on every workspace.
+            hints.states = {a.netWmStateBelow, a.netWmStateSticky, a.netWmStateSkipTaskbar,
+                            a.netWmStateSkipPager};
+            hints.allDesktops = true;
+            break;
+        case OwnWindow::Kind::Box: {
+            Context& c = ctx();
+            bool sysModal = std::find(c.sysModal.begin(), c.sysModal.end(), hwnd) != c.sysModal.end();
+            hints.takesFocus = true;
+            hints.fixedSize = true;
+            hints.closeRequest = true;
+            hints.type = a.netWmWindowTypeDialog;
+            if (sysModal) hints.states = {a.netWmStateAbove};
+            break;
+        }
+        case OwnWindow::Kind::TrayIcon:
+        case OwnWindow::Kind::Menu:
+            break;
+    }
+    auto x = std::make_unique<OwnWindow>(conn_, writer_, kind, areaOf(w, kind), hints);
+    OwnWindow* made = x.get();
+    mirror_.addOurs(made->id());
+    byId_[made->id()] = hwnd;
+    windows_[hwnd] = std::move(x);
+    if (kind == OwnWindow::Kind::DesktopIcon) drawTitle(w, *made);
+    if (kind == OwnWindow::Kind::TrayIcon) tray_.dock(made->id(), *trayOwner_);
+    return made;
+}
+
+void OwnWindows::drawTitle(const Window& w, OwnWindow& x) {
+    gfx::Region all(x.surface().bounds());
+    DrawIconTitle(w, x.surface(), -x.area().left, -x.area().top, all);
+    x.changed(gfx::Region(x.area()));
+}
+
+void OwnWindows::drop(HWND hwnd) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    if (grabbed_ == it->second->id()) ungrab();
+    byId_.erase(it->second->id());
+    windows_.erase(it);
+}
+
+void OwnWindows::push(bool wmPresent) {
+    wmPresent_ = wmPresent;
+    for (HWND hwnd : std::exchange(dirty_, {})) sync(hwnd, wmPresent);
+    for (auto& [hwnd, x] : windows_) {
+        x->push();
+        if (x->kind() == OwnWindow::Kind::Menu && x->mapped() && grabbed_ != x->id()) grab(*x);
+    }
+}
+
+void OwnWindows::sync(HWND hwnd, bool wmPresent) {
+    Window* w = ctx().find(hwnd);
+    if (!w) scratch_.erase(hwnd);
+    if (!w || !kindOf(*w)) return drop(hwnd);
+    auto it = windows_.find(hwnd);
+    if (!w->visible || w->rect.empty()) {
+        if (it == windows_.end()) return;
+        if (grabbed_ == it->second->id()) ungrab();
+        it->second->unmap();
+        return;
+    }
+    OwnWindow* x = ensure(hwnd);
+    if (!x || x->mapped()) return;
+    x->map();
+    // With no manager to keep it there, an icon goes to the bottom itself.
+    if (x->kind() == OwnWindow::Kind::DesktopIcon && !wmPresent) XLowerWindow(conn_.display(), x->id());
+}
+
+// ---- X events
+
+bool OwnWindows::take(XEvent& e) {
+    if (e.type == ClientMessage && e.xclient.window == conn_.root()) {
+        if (!tray_.announces(e.xclient)) return false;
+        trayOwner_ = static_cast<XWindow>(e.xclient.data.l[2]);
+        trace_("tray", {{"owner", *trayOwner_}});
+        redock();
+        return true;
+    }
+    auto id = byId_.find(e.xany.window);
+    if (id == byId_.end()) return false;
+    HWND hwnd = id->second;
+    OwnWindow& x = *windows_.at(hwnd);
+    switch (e.type) {
+        case ButtonPress:
+        case ButtonRelease:
+        case MotionNotify:
+            onPointer(e, hwnd, x);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            flushMotion();
+            TakeKey(e.xkey, input_);
+            break;
+        case MapNotify:
+        case UnmapNotify:
+            onMapped(hwnd, x, e.type == MapNotify);
+            break;
+        case ConfigureNotify:
+            if (x.kind() == OwnWindow::Kind::TrayIcon) onTrayGeometry(hwnd, x, e.xconfigure);
+            break;
+        case ReparentNotify:
+            onReparent(hwnd, x, e.xreparent);
+            break;
+        case ClientMessage:
+            onMessage(e.xclient, hwnd, x);
+            break;
+    }
+    return true;
+}
+
+void OwnWindows::onPointer(XEvent& e, HWND hwnd, OwnWindow& x) {
+    if (e.type == MotionNotify) {
+        auto [sx, sy] = x.toScreen(e.xmotion.x, e.xmotion.y);
+        motion_ = Motion{sx, sy, hwnd};
+        return;
+    }
+    flushMotion();
+    std::optional<sim::Button> b = ButtonOf(e.xbutton.button);
+    if (!b) return;
+    auto [sx, sy] = x.toScreen(e.xbutton.x, e.xbutton.y);
+    if (e.type == ButtonPress) {
+        input_.buttonDown(*b, sx, sy, hwnd);
+    } else {
+        input_.mouseMove(sx, sy, hwnd);
+        input_.buttonUp(*b, sx, sy, hwnd);
+    }
+}
+
+void OwnWindows::desktopButton(const XButtonEvent& b, HWND desktop) {
+    flushMotion();
+    std::optional<sim::Button> button = ButtonOf(b.button);
+    if (!button) return;
+    if (b.type == ButtonPress)
+        input_.buttonDown(*button, b.x_root, b.y_root, desktop);
+    else
+        input_.buttonUp(*button, b.x_root, b.y_root, desktop);
+}
+
+void OwnWindows::flushMotion() {
+    if (!motion_) return;
+    Motion m = *motion_;
+    motion_.reset();
+    input_.mouseMove(m.x, m.y, m.under);
+}
+
+void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
+    x.mappedIs(mapped);
+    if (!mapped) {
+        if (grabbed_ == x.id()) ungrab();
+        trace_("hidden", {{"handle", hwnd}, {"kind", KindName(x.kind())}});
+        return;
+    }
+    trace_("shown", {{"handle", hwnd},
+                     {"kind", KindName(x.kind())},
+                     {"title", ctx().find(hwnd) ? ctx().get(hwnd).title : std::string()},
+                     {"rect", RectJson(x.area())},
+                     {"window", x.id()}});
+    if (x.kind() == OwnWindow::Kind::Box) {
+        // The keyboard goes to the box, as it did when a box came up.
+        if (wmPresent_) {
+            XEvent a{};
+            a.xclient.type = ClientMessage;
+            a.xclient.window = x.id();
+            a.xclient.message_type = conn_.atoms().netActiveWindow;
+            a.xclient.format = 32;
+            a.xclient.data.l[0] = 1;  // an application's request
+            a.xclient.data.l[1] = CurrentTime;
+            XSendEvent(conn_.display(), conn_.root(), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &a);
+        } else {
+            XSetInputFocus(conn_.display(), x.id(), RevertToPointerRoot, CurrentTime);
+        }
+    }
+    if (x.kind() == OwnWindow::Kind::Menu && grabbed_ != x.id()) grab(x);
+}
+
+void OwnWindows::onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x) {
+    const Atoms& a = conn_.atoms();
+    if (x.kind() == OwnWindow::Kind::TrayIcon && tray_.embedded(e)) {
+        trace_("docked", {{"handle", hwnd}});
+        return;
+    }
+    // The manager's close (Alt+F4) is the box's own Close.
+    if (e.message_type == a.wmProtocols && static_cast<Atom>(e.data.l[0]) == a.wmDeleteWindow)
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// The tray placed or sized the icon: the picture follows the size, the
+// layer's table the place.
+void OwnWindows::onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c) {
+    x.resizeInTray(c.width, c.height);
+    int rx = 0, ry = 0;
+    XWindow child = 0;
+    if (!XTranslateCoordinates(conn_.display(), x.id(), conn_.root(), 0, 0, &rx, &ry, &child))
+        return;
+    Window* w = ctx().find(hwnd);
+    if (!w || !w->iconic) return;
+    gfx::Rect r{rx, ry, rx + w->rect.width(), ry + w->rect.height()};
+    if (r != w->rect) {
+        ExposureGuard guard;
+        w->rect = r;
+    }
+    x.place(r);
+    trace_("tray-place", {{"handle", hwnd}, {"rect", RectJson(r)}, {"size", {c.width, c.height}}});
+}
+
+// A tray that goes away leaves the icon on the root: it goes back to the
+// desktop, until a tray announces itself.
+void OwnWindows::onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r) {
+    if (x.kind() != OwnWindow::Kind::TrayIcon || r.parent != conn_.root()) return;
+    trace_("undocked", {{"handle", hwnd}});
+    trayOwner_ = tray_.owner();
+    redock();
+}
+
+// Every icon is made again, in the tray or on the desktop as it is now.
+void OwnWindows::redock() {
+    std::vector<HWND> icons;
+    for (const auto& [hwnd, x] : windows_)
+        if (IsIcon(x->kind())) icons.push_back(hwnd);
+    for (HWND hwnd : icons) {
+        drop(hwnd);
+        if (Window* w = ctx().find(hwnd); w && w->iconic) {
+            ExposureGuard guard;
+            ArrangeIcon(*w);
+        }
+        ensure(hwnd);
+        dirty_.insert(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+}
+
+void OwnWindows::grab(OwnWindow& menu) {
+    Display* d = conn_.display();
+    constexpr unsigned kPointer = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    int p = XGrabPointer(d, menu.id(), True, kPointer, GrabModeAsync, GrabModeAsync, None, None,
+                         CurrentTime);
+    int k = XGrabKeyboard(d, menu.id(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (p == GrabSuccess && k == GrabSuccess) {
+        grabbed_ = menu.id();
+        trace_("grabbed", {});
+    } else {
+        // Someone else holds it for a moment (a manager's click to focus):
+        // the next push tries again.
+        if (p == GrabSuccess) XUngrabPointer(d, CurrentTime);
+        if (k == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+    }
+}
+
+void OwnWindows::ungrab() {
+    if (!grabbed_) return;
+    grabbed_ = 0;
+    if (!conn_.alive()) return;
+    XUngrabPointer(conn_.display(), CurrentTime);
+    XUngrabKeyboard(conn_.display(), CurrentTime);
+}
+
+}  // namespace platform::x11

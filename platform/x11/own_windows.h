@@ -1,0 +1,108 @@
+// The program's own windows on the real desktop: each top-level window of
+// ours that people are meant to see becomes an X window (OwnWindow), and the
+// pointer and the keys that reach those windows, or the sprite layer, become
+// the layer's input.
+//
+// The core reports every change of a window (windowChanged); the changed
+// windows are brought in line when the message loop runs dry: created,
+// moved, mapped, unmapped or destroyed, their new pixels sent.  An icon
+// docks in the system tray when there is one and lies on the desktop at the
+// bottom left, with its title under it, when there is none; it moves
+// between the two as trays come and go.  The core's idea of where the icon
+// is follows the tray, so that a roach hiding under the icon hides where it
+// really is.  A menu is an override-redirect window that holds the pointer
+// and the keyboard while it is up, so a click anywhere else closes it; a box
+// or a dialog is an undecorated window that takes the keyboard focus, above
+// other windows when it is system-modal.  Windows of the classes the
+// program names as unseen (the roaches' own, which only hold a place in the
+// stacking order) get no X window at all.
+//
+// The server knows which window a press lands on better than the layer's
+// table does, so input names that window to the shared input logic
+// (platform/sim/input.h), and points are measured from our window's place in
+// the table, not from where a window manager may have put it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/sim/input.h"
+#include "platform/x11/mirror.h"
+#include "platform/x11/own_window.h"
+#include "platform/x11/pictures.h"
+#include "platform/x11/tray.h"
+
+namespace platform::x11 {
+
+class OwnWindows {
+public:
+    using TraceFn = std::function<void(const char*, nlohmann::ordered_json)>;
+
+    OwnWindows(const Connection& conn, Mirror& mirror, std::vector<std::string> unseenClasses,
+               TraceFn trace);
+
+    DrawTarget target(HWND topLevel);
+    void flushed(HWND topLevel, const gfx::Region& screenArea);
+    void changed(HWND hwnd) { dirty_.insert(hwnd); }
+    // Brings the changed windows in line and sends their pixels.
+    void push(bool wmPresent);
+
+    // Events on our windows, and the tray's announcements; false when the
+    // event is not ours.
+    bool take(XEvent& e);
+    // A press or a release on a sprite: the desktop's.
+    void desktopButton(const XButtonEvent& b, HWND desktop);
+    // Motion is gathered and handed on once per batch of events.
+    void flushMotion();
+
+    // The icon's X window, 0 when it has none.
+    XWindow iconWindow() const;
+
+private:
+    struct Motion {
+        int x, y;
+        HWND under;
+    };
+
+    std::optional<OwnWindow::Kind> kindOf(const Window& w);
+    gfx::Rect areaOf(const Window& w, OwnWindow::Kind kind) const;
+    OwnWindow* ensure(HWND hwnd);
+    OwnWindow* create(HWND hwnd, const Window& w, OwnWindow::Kind kind);
+    void drop(HWND hwnd);
+    void sync(HWND hwnd, bool wmPresent);
+    void drawTitle(const Window& w, OwnWindow& x);
+
+    void onPointer(XEvent& e, HWND hwnd, OwnWindow& x);
+    void onMapped(HWND hwnd, OwnWindow& x, bool mapped);
+    void onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x);
+    void onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
+    void onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r);
+    void redock();
+    void grab(OwnWindow& menu);
+    void ungrab();
+
+    const Connection& conn_;
+    Mirror& mirror_;
+    std::vector<std::string> unseen_;  // upper-cased
+    TraceFn trace_;
+    PictureWriter writer_;
+    Tray tray_;
+    std::optional<XWindow> trayOwner_;  // asked once, then kept from the tray's messages
+    std::map<HWND, std::unique_ptr<OwnWindow>> windows_;
+    std::map<XWindow, HWND> byId_;
+    std::set<HWND> dirty_;
+    std::map<HWND, gfx::Surface> scratch_;  // unseen windows draw here
+    std::optional<Motion> motion_;
+    sim::Input input_;
+    XWindow grabbed_ = 0;
+    bool wmPresent_ = false;
+};
+
+}  // namespace platform::x11
