@@ -30,6 +30,10 @@ bool Icon(OwnWindow::Kind k) {
     return k == OwnWindow::Kind::DesktopIcon || k == OwnWindow::Kind::TrayIcon;
 }
 
+// What an icon asks of a tray (its minimum size, which trays read as the
+// size wanted): the common tray icon's size.  The tray has the last word.
+constexpr int kTraySize = 22;
+
 }  // namespace
 
 OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Kind kind,
@@ -38,9 +42,10 @@ OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Kind kind,
       writer_(writer),
       kind_(kind),
       area_(area),
-      width_(std::max(1, area.width())),
-      height_(std::max(1, area.height())),
-      surface_(width_, height_, static_cast<gfx::Color>(Icon(kind) ? kClearIndex : kUndrawn)) {
+      width_(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.width())),
+      height_(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.height())),
+      surface_(std::max(1, area.width()), std::max(1, area.height()),
+               static_cast<gfx::Color>(Icon(kind) ? kClearIndex : kUndrawn)) {
     Display* d = conn.display();
     XSetWindowAttributes a{};
     a.event_mask = kEvents;
@@ -49,7 +54,9 @@ OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Kind kind,
                          static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
                          CopyFromParent, CWEventMask | CWOverrideRedirect, &a);
     gc_ = XCreateGC(d, win_, 0, nullptr);
-    if (kind != Kind::Menu) DescribeWindow(conn, win_, area, hints);
+    if (kind != Kind::Menu)
+        DescribeWindow(conn, win_, {area.left, area.top, area.left + width_, area.top + height_},
+                       hints);
     newPicture();
     changed_.add(surface_.bounds());
 }

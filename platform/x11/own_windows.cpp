@@ -39,6 +39,32 @@ std::optional<sim::Button> ButtonOf(unsigned int button) {
     return std::nullopt;  // wheels and side buttons mean nothing here
 }
 
+// The window on the root that holds w (a few round trips: asked when an
+// icon docks, never on a step).
+XWindow RootChildOf(Display* d, XWindow w) {
+    for (int depth = 0; depth < 16; ++depth) {
+        XWindow root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+        if (children) XFree(children);
+        if (!parent || parent == root) return w;
+        w = parent;
+    }
+    return 0;
+}
+
+// What a box says: a message box its text, a dialog the texts of its
+// children, top first.
+nlohmann::ordered_json TextsOf(HWND hwnd) {
+    auto texts = nlohmann::ordered_json::array();
+    for (const OpenBox* box : ctx().openBoxes)
+        if (box->hwnd == hwnd) texts.push_back(box->text);
+    if (Window* w = ctx().find(hwnd))
+        for (HWND child : w->children)
+            if (!ctx().get(child).title.empty()) texts.push_back(ctx().get(child).title);
+    return texts;
+}
+
 bool IsIcon(OwnWindow::Kind k) {
     return k == OwnWindow::Kind::DesktopIcon || k == OwnWindow::Kind::TrayIcon;
 }
@@ -140,6 +166,8 @@ OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) 
             break;
         }
         case OwnWindow::Kind::TrayIcon:
+            hints.fixedSize = true;
+            break;
         case OwnWindow::Kind::Menu:
             break;
     }
@@ -163,12 +191,18 @@ void OwnWindows::drop(HWND hwnd) {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     if (grabbed_ == it->second->id()) ungrab();
+    if (it->second->mapped()) traceHidden(hwnd, *it->second);
     byId_.erase(it->second->id());
     windows_.erase(it);
 }
 
 void OwnWindows::push(bool wmPresent) {
     wmPresent_ = wmPresent;
+    if (trayMoved_) {
+        trayMoved_ = false;
+        for (auto& [hwnd, x] : windows_)
+            if (x->kind() == OwnWindow::Kind::TrayIcon) placeInTray(hwnd, *x);
+    }
     for (HWND hwnd : std::exchange(dirty_, {})) sync(hwnd, wmPresent);
     for (auto& [hwnd, x] : windows_) {
         x->push();
@@ -184,6 +218,7 @@ void OwnWindows::sync(HWND hwnd, bool wmPresent) {
     if (!w->visible || w->rect.empty()) {
         if (it == windows_.end()) return;
         if (grabbed_ == it->second->id()) ungrab();
+        if (it->second->mapped()) traceHidden(hwnd, *it->second);
         it->second->unmap();
         return;
     }
@@ -275,12 +310,12 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
     x.mappedIs(mapped);
     if (!mapped) {
         if (grabbed_ == x.id()) ungrab();
-        trace_("hidden", {{"handle", hwnd}, {"kind", KindName(x.kind())}});
         return;
     }
     trace_("shown", {{"handle", hwnd},
                      {"kind", KindName(x.kind())},
                      {"title", ctx().find(hwnd) ? ctx().get(hwnd).title : std::string()},
+                     {"texts", TextsOf(hwnd)},
                      {"rect", RectJson(x.area())},
                      {"window", x.id()}});
     if (x.kind() == OwnWindow::Kind::Box) {
@@ -300,6 +335,11 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
         }
     }
     if (x.kind() == OwnWindow::Kind::Menu && grabbed_ != x.id()) grab(x);
+    if (x.kind() == OwnWindow::Kind::TrayIcon) placeInTray(hwnd, x);
+}
+
+void OwnWindows::traceHidden(HWND hwnd, const OwnWindow& x) {
+    trace_("hidden", {{"handle", hwnd}, {"kind", KindName(x.kind())}});
 }
 
 void OwnWindows::onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x) {
@@ -313,14 +353,22 @@ void OwnWindows::onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-// The tray placed or sized the icon: the picture follows the size, the
-// layer's table the place.
+// The tray sized the icon: the picture follows.
 void OwnWindows::onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c) {
     x.resizeInTray(c.width, c.height);
+    placeInTray(hwnd, x);
+}
+
+// Where the tray shows the icon is where the layer's table has it, so that
+// its menu opens there and a roach hiding under it hides where it really
+// is.  The tray's own window on the root is remembered: when it moves, so
+// does the icon.
+void OwnWindows::placeInTray(HWND hwnd, OwnWindow& x) {
+    Display* d = conn_.display();
     int rx = 0, ry = 0;
     XWindow child = 0;
-    if (!XTranslateCoordinates(conn_.display(), x.id(), conn_.root(), 0, 0, &rx, &ry, &child))
-        return;
+    if (!XTranslateCoordinates(d, x.id(), conn_.root(), 0, 0, &rx, &ry, &child)) return;
+    trayTop_ = RootChildOf(d, x.id());
     Window* w = ctx().find(hwnd);
     if (!w || !w->iconic) return;
     gfx::Rect r{rx, ry, rx + w->rect.width(), ry + w->rect.height()};
@@ -329,13 +377,18 @@ void OwnWindows::onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& 
         w->rect = r;
     }
     x.place(r);
-    trace_("tray-place", {{"handle", hwnd}, {"rect", RectJson(r)}, {"size", {c.width, c.height}}});
+    trace_("tray-place", {{"handle", hwnd}, {"rect", RectJson(r)}});
+}
+
+void OwnWindows::rootChildMoved(XWindow w) {
+    if (w && w == trayTop_) trayMoved_ = true;
 }
 
 // A tray that goes away leaves the icon on the root: it goes back to the
 // desktop, until a tray announces itself.
 void OwnWindows::onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r) {
-    if (x.kind() != OwnWindow::Kind::TrayIcon || r.parent != conn_.root()) return;
+    if (x.kind() != OwnWindow::Kind::TrayIcon) return;
+    if (r.parent != conn_.root()) return placeInTray(hwnd, x);
     trace_("undocked", {{"handle", hwnd}});
     trayOwner_ = tray_.owner();
     redock();

@@ -62,6 +62,9 @@ public:
     // Motion is gathered and handed on once per batch of events.
     void flushMotion();
 
+    // A window on the root moved: the tray's, perhaps.
+    void rootChildMoved(XWindow w);
+
     // The icon's X window, 0 when it has none.
     XWindow iconWindow() const;
 
@@ -81,9 +84,11 @@ private:
 
     void onPointer(XEvent& e, HWND hwnd, OwnWindow& x);
     void onMapped(HWND hwnd, OwnWindow& x, bool mapped);
+    void traceHidden(HWND hwnd, const OwnWindow& x);
     void onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x);
     void onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r);
+    void placeInTray(HWND hwnd, OwnWindow& x);
     void redock();
     void grab(OwnWindow& menu);
     void ungrab();
@@ -103,6 +108,8 @@ private:
     sim::Input input_;
     XWindow grabbed_ = 0;
     bool wmPresent_ = false;
+    XWindow trayTop_ = 0;     // the root's child that holds the docked icon
+    bool trayMoved_ = false;  // ... and it moved since the last push
 };
 
 }  // namespace platform::x11

@@ -245,6 +245,7 @@ void X11Desktop::onConfigure(XEvent& e) {
     const XConfigureEvent& c = e.xconfigure;
     if (c.window == conn_.root()) return resizeScreen(c.width, c.height);
     mirror_.configured(c);
+    own_.rootChildMoved(c.window);
     stackingChanged_ = true;
 }
 

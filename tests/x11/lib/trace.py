@@ -8,6 +8,9 @@
                                              that is still shown (splats left out)
   trace.py FILE draws-since T [ICON]         sprites drawn after time T (of that icon)
   trace.py FILE last-t                       time of the last event
+  trace.py FILE field EVENT FIELD [KEY=VALUE...]  FIELD of the last such event (a list
+                                             as its items joined by blanks; "" if none)
+  trace.py FILE roach-count                  roach windows that exist
   trace.py FILE exit-errors                  xErrors of the exit event (0 if none)
   trace.py FILE lifetime X Y ICON            ms from the last draw of ICON at X,Y until
                                              its rectangle was erased (-1: not yet)
@@ -42,6 +45,17 @@ def main(path, cmd, *args):
         n = sum(1 for e in events(path) if e["event"] == args[0]
                 and all(str(e.get(k)).lower() == v.lower() for k, v in want.items()))
         print(n)
+    elif cmd == "field":
+        want = dict(a.split("=", 1) for a in args[2:])
+        found = ""
+        for e in events(path):
+            if e["event"] == args[0] and all(str(e.get(k)).lower() == v.lower()
+                                             for k, v in want.items()):
+                v = e.get(args[1], "")
+                found = " ".join(str(i) for i in v) if isinstance(v, list) else str(v)
+        print(found)
+    elif cmd == "roach-count":
+        print(len(list(roach_windows(path))))
     elif cmd == "roaches":
         windows = list(roach_windows(path))
         shown = sum(1 for w in windows if w["visible"])

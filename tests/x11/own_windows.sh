@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The program's own windows on the real desktop, with openbox and no tray:
+# the icon with its title at the bottom left, its menu (by mouse and by
+# keyboard), Add Roach, the Options dialog with its message box, the About
+# box that freezes the colony, and Close.  With SKITTRAX_SHOTS=DIR the
+# screenshots of the menu, the dialogs and the box are kept there.
+source "$(dirname "$0")/lib/common.bash"
+
+BG=3a6ea5
+SHOTS=${SKITTRAX_SHOTS:-$WORK}
+start_x 640x480
+start_openbox
+"$XPROBE" root-bg $BG
+start_xterm Cover 40x10+300+100
+XTERM=$WINDOW
+
+ini Roaches 2 Speed 100 Wander 0
+start_skittrax /nomin
+
+# shown KIND: waits for a window of ours of that kind to be shown; sets
+# RECT ("L T R B") and TEXTS.
+shown() {
+  local before=$1
+  wait_until 10 "[ \"\$(trace count shown kind=$2)\" -gt $before ]" || fail "no $2 was shown"
+  read -r -a RECT < <(trace field shown rect kind="$2")
+  TEXTS=$(trace field shown texts kind="$2")
+}
+hidden_count() { trace count hidden kind="$1"; }
+# A click on the icon opens its menu; its rows lie 18 pixels apart below a
+# 3-pixel border, separators 9.
+open_menu() {
+  local before
+  before=$(trace count shown kind=menu)
+  xdotool mousemove $((ICON[0] + 16)) $((ICON[1] + 16)) click "${1:-1}"
+  shown "$before" menu
+  MENU=("${RECT[@]}")
+  wait_until 5 "[ \"\$(trace count grabbed)\" -gt $before ]" || fail "the menu did not take the pointer"
+}
+
+# --- Section: the icon
+shown 0 icon
+ICON=("${RECT[@]}")
+[ "${ICON[0]}" -lt 40 ] && [ "${ICON[3]}" -le 480 ] && [ "${ICON[3]}" -ge 440 ] \
+  || fail "the icon is not at the bottom left: ${ICON[*]}"
+[ "$(pixels_in "${ICON[0]}" "${ICON[1]}" $((ICON[2] - ICON[0])) $((ICON[3] - ICON[1])) $BG)" -gt 300 ] \
+  || fail "the icon is not seen"
+ok "the icon and its title lie at the bottom left of the desktop"
+
+# --- Section: the menu by mouse; Add Roach
+open_menu 3
+"$XPROBE" shot "$SHOTS/x11-menu.png"
+roaches=$(trace roach-count)
+xdotool mousemove $((MENU[0] + 30)) $((MENU[1] + 3 + 5 * 18 + 9 + 18 + 9 + 9)) click 1
+wait_until 5 "[ \"\$(trace roach-count)\" = $((roaches + 1)) ]" || fail "Add Roach added no roach"
+wait_until 5 '[ "$(hidden_count menu)" -ge 1 ]' || fail "the menu stayed up after a choice"
+ok "a right click opens the menu; choosing Add Roach adds a roach"
+
+# A click elsewhere closes it without a choice.
+open_menu 1
+xdotool mousemove 600 50 click 1
+wait_until 5 '[ "$(hidden_count menu)" -ge 2 ]' || fail "a click elsewhere left the menu up"
+[ "$(trace roach-count)" = $((roaches + 1)) ] || fail "the click elsewhere chose something"
+ok "a click elsewhere closes the menu"
+
+# --- Section: Options by keyboard, its message box, Cancel
+open_menu 1
+# Restore, Move, Maximize, Close, Add Roach, Delete Roach, Options...
+xdotool key Down Down Down Down Down Down Down Return
+shown 0 box
+DIALOG=("${RECT[@]}")
+[ "$(trace field shown title kind=box)" = "SkitTrax Options" ] || fail "not the Options dialog"
+"$XPROBE" shot "$SHOTS/x11-options.png"
+# Modal over the icon: a click on it opens no menu.
+menus=$(trace count shown kind=menu)
+xdotool mousemove $((ICON[0] + 16)) $((ICON[1] + 16)) click 1
+sleep 0.5
+[ "$(trace count shown kind=menu)" = "$menus" ] || fail "the icon took a click under its dialog"
+xdotool mousemove $((DIALOG[0] + 10)) $((DIALOG[1] + 10))
+xdotool key 1 1 Return
+shown 1 box
+[ "$(trace field shown title kind=box)" = "SkitTrax Register Message" ] || fail "no message box"
+case "$TEXTS" in *"Number of Roaches must be <=  10"*) ;; *) fail "the box says: $TEXTS" ;; esac
+"$XPROBE" shot "$SHOTS/x11-message.png"
+xdotool key Return
+wait_until 5 '[ "$(hidden_count box)" -ge 1 ]' || fail "Enter did not close the message box"
+xdotool key Escape
+wait_until 5 '[ "$(hidden_count box)" -ge 2 ]' || fail "Esc did not close the dialog"
+ok "Options: typing 11 and OK says 'Number of Roaches must be <=  10'; Enter, then Esc close both"
+
+# --- Section: About freezes the colony
+open_menu 1
+xdotool key Up Return   # from the top, Up reaches the last row: About...
+shown 2 box
+case "$TEXTS" in *"SkitTrax Version"*) ;; *) fail "not the About box: $TEXTS" ;; esac
+"$XPROBE" shot "$SHOTS/x11-about.png"
+sleep 0.3
+t=$(trace last-t)
+xdotool windowmove "$XTERM" 100 250   # the roaches under it would run
+sleep 1.5
+# An uncovered roach shows its surprise at once, but takes no step.
+[ "$(trace draws-since "$t")" = "$(trace draws-since "$t" SKTX_SURPRISE)" ] \
+  || fail "roaches moved while the About box was up"
+xdotool key Return
+wait_until 5 '[ "$(hidden_count box)" -ge 3 ]' || fail "Enter did not close the About box"
+wait_until 5 "[ \"\$(trace draws-since $t)\" -gt 0 ]" || fail "the colony did not wake up after About"
+ok "the About box holds every roach still until Enter closes it"
+
+# --- Section: Close
+open_menu 1
+xdotool key Down Down Down Down Return   # Restore, Move, Maximize, Close
+expect_exit 0 10 "after Close"
+wait_until 5 '[ "$(pixels_outside 0 0 0 0 $BG)" = "$(pixels_outside 0 0 0 0 $BG)" ]'
+ok "Close ends the program with exit code 0"
