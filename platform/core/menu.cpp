@@ -200,7 +200,10 @@ static int MenuWidth(const Menu& m) {
 }
 
 // Shows the system menu of owner as a popup at (x, y), bottom-aligned above
-// that point when it would not fit below, and waits for a choice.
+// that point when it would not fit below, and waits for a choice.  An
+// icon's menu never covers the icon (the release of the click that opened
+// it would choose a row): it opens above the icon, or below one at the top
+// of the screen.
 void TrackSystemMenu(HWND owner, int x, int y) {
     Context& c = ctx();
     HMENU menu = GetSystemMenu(owner, FALSE);
@@ -209,7 +212,11 @@ void TrackSystemMenu(HWND owner, int x, int y) {
     RefreshSystemItems(c.menus[menu], c.get(owner));
     const Menu& m = c.menus[menu];
     int w = MenuWidth(m), h = MenuHeight(m);
-    if (y + h > c.desktop.screenHeight()) y = std::max(0, y - h);
+    const Window& ow = c.get(owner);
+    if (ow.iconic)
+        y = ow.rect.top - h >= 0 ? ow.rect.top - h : ow.rect.bottom;
+    else if (y + h > c.desktop.screenHeight())
+        y = std::max(0, y - h);
     if (x + w > c.desktop.screenWidth()) x = std::max(0, c.desktop.screenWidth() - w);
     HWND popup = CreateWindow(kPopupClass, "", WS_POPUP, x, y, w, h, owner, 0, 0, nullptr);
     if (!popup) return;
