@@ -96,7 +96,7 @@ void SetCardinals(Display* d, XWindow w, Atom prop, Atom type, std::vector<long>
 void DescribeToManager(const Connection& conn, XWindow w, int width, int height) {
     Display* d = conn.display();
     const Atoms& a = conn.atoms();
-    XStoreName(d, w, "SkitTrax");
+    XStoreName(d, w, "SkitTrax roaches");
     XClassHint cls{const_cast<char*>("skittrax"), const_cast<char*>("SkitTrax")};
     XSetClassHint(d, w, &cls);
     XWMHints hints{};

@@ -30,7 +30,7 @@ kill -0 "$SK_PID" || fail "the first copy died"
 ok "a second start exits 0 at once ($took ms) and the first runs on"
 
 # --- Section: the layer stays at the bottom
-layer_index() { xwininfo -root -children | grep -n '"SkitTrax"' | cut -d: -f1; }
+layer_index() { xwininfo -root -children | grep -n '"SkitTrax roaches"' | cut -d: -f1; }
 cover_index() { xwininfo -root -children | grep -n "^ *$cover " | cut -d: -f1; }
 "$XPROBE" lower "$cover"
 wait_until 5 '[ "$(trace count lowered)" -ge 1 ]' || fail "the layer was not lowered under the window"
@@ -42,7 +42,7 @@ done
 ok "a window lowered under the layer gets the layer put back below it"
 
 # --- Section: the screen changes size
-layer_width() { xwininfo -name SkitTrax | awk '/Width:/ {print $2}'; }
+layer_width() { xwininfo -name "SkitTrax roaches" | awk '/Width:/ {print $2}'; }
 "$XPROBE" screen 640 480
 wait_until 5 '[ "$(trace count resize)" = 1 ] && [ "$(layer_width)" = 641 ]' \
   || fail "the layer did not follow the screen to 640x480: $(trace count resize) resizes, $(layer_width) wide"

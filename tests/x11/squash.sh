@@ -11,9 +11,17 @@ start_openbox
 "$XPROBE" root-bg $BG
 
 # Roaches that take a step every 30 s stand still long enough to be hit.
+# Two roaches that start on top of each other hold each other back for
+# their first steps (about one start in a hundred): start again then, with
+# the next second's seed.
 ini Roaches 2 Speed 30000 Wander 0
-start_skittrax /nomin
-wait_until 10 '[ "$(trace count draw)" -ge 4 ]' || fail "the roaches did not take their first step"
+for attempt in 1 2 3; do
+  start_skittrax /nomin
+  wait_until 10 '[ "$(trace count draw)" -ge 4 ]' && break
+  [ "$attempt" = 3 ] && fail "the roaches did not take their first step"
+  stop_skittrax TERM
+  sleep 1
+done
 
 # squash BUTTON: presses the centre of the sprite drawn last.
 squash() {

@@ -10,8 +10,9 @@
 //   xprobe lower ID                     put a window at the bottom of the stack
 //   xprobe count X Y W H RRGGBB         print how many pixels of that screen
 //                                       area are NOT of that colour
-//   xprobe outside X Y W H RRGGBB       the same over the whole screen less that
-//                                       area (0 0 0 0: the whole screen)
+//   xprobe outside X Y W H [X Y W H] RRGGBB
+//                                       the same over the whole screen less that
+//                                       area, or those two (0 0 0 0: none)
 //   xprobe screen W H                   resize the screen (RandR; no larger than
 //                                       the server started with)
 //   xprobe owner SELECTION              exit 0 when someone owns that selection
@@ -158,19 +159,31 @@ int Count(Display* d, char** argv) {
     return 0;
 }
 
-int Outside(Display* d, char** argv) {
-    int x = Int(argv[0]), y = Int(argv[1]), w = Int(argv[2]), h = Int(argv[3]);
-    unsigned long want = Rgb(argv[4]);
+// Over the whole screen less one or two areas (the second: our own icon).
+int Outside(Display* d, char** argv, int areas) {
+    int a[2][4] = {};
+    for (int k = 0; k < areas; ++k)
+        for (int i = 0; i < 4; ++i) a[k][i] = Int(argv[k * 4 + i]);
+    unsigned long want = Rgb(argv[areas * 4]);
     int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
     std::vector<unsigned long> px = Grab(d, 0, 0, sw, sh);
     long n = 0;
     for (int j = 0; j < sh; ++j)
         for (int i = 0; i < sw; ++i) {
-            bool skipped = i >= x && i < x + w && j >= y && j < y + h;
+            bool skipped = false;
+            for (int k = 0; k < areas; ++k)
+                skipped = skipped || (i >= a[k][0] && i < a[k][0] + a[k][2] && j >= a[k][1] &&
+                                      j < a[k][1] + a[k][3]);
             n += !skipped && px[static_cast<size_t>(j) * sw + i] != want;
         }
     std::printf("%ld\n", n);
     return 0;
+}
+int OutsideOne(Display* d, char** argv) {
+    return Outside(d, argv, 1);
+}
+int OutsideTwo(Display* d, char** argv) {
+    return Outside(d, argv, 2);
 }
 
 int ResizeScreen(Display* d, char** argv) {
@@ -236,7 +249,8 @@ int main(int argc, char** argv) {
         int (*run)(Display*, char**);
     } const commands[] = {
         {"root-bg", 1, RootBg}, {"window", 6, PlainWindow},  {"window", 7, TypedWindow},
-        {"lower", 1, Lower},    {"count", 5, Count},         {"outside", 5, Outside},
+        {"lower", 1, Lower},    {"count", 5, Count},         {"outside", 5, OutsideOne},
+        {"outside", 9, OutsideTwo},
         {"owner", 1, Owner},    {"screen", 2, ResizeScreen}, {"shot", 1, Shot}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;

@@ -125,7 +125,18 @@ trace_has() { [ "$(trace count "$@")" -gt 0 ]; }
 
 # Pixel checks: counts of pixels NOT of a colour.
 pixels_in() { "$XPROBE" count "$@"; }
-pixels_outside() { "$XPROBE" outside "$@"; }
+# pixels_outside X Y W H RRGGBB leaves out the program's own icon on the
+# desktop too while the program runs: the icon is not a sprite.
+pixels_outside() {
+  local icon=()
+  if [ -n "$SK_PID" ] && kill -0 "$SK_PID" 2>/dev/null && [ -f "$TRACE" ] \
+     && [ "$(trace count shown kind=icon)" -gt "$(trace count hidden kind=icon)" ]; then
+    local r
+    read -r -a r < <(trace field shown rect kind=icon)
+    icon=("${r[0]}" "${r[1]}" $((r[2] - r[0])) $((r[3] - r[1])))
+  fi
+  "$XPROBE" outside "${@:1:4}" "${icon[@]}" "$5"
+}
 
 # geometry_of ID: where a window's own area is on the screen, as "X Y W H".
 geometry_of() {
