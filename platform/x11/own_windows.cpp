@@ -196,37 +196,45 @@ void OwnWindows::drop(HWND hwnd) {
     windows_.erase(it);
 }
 
-void OwnWindows::push(bool wmPresent) {
+bool OwnWindows::push(bool wmPresent) {
     wmPresent_ = wmPresent;
     if (trayMoved_) {
         trayMoved_ = false;
         for (auto& [hwnd, x] : windows_)
             if (x->kind() == OwnWindow::Kind::TrayIcon) placeInTray(hwnd, *x);
     }
-    for (HWND hwnd : std::exchange(dirty_, {})) sync(hwnd, wmPresent);
+    bool lowered = false;
+    for (HWND hwnd : std::exchange(dirty_, {})) lowered = sync(hwnd, wmPresent) || lowered;
     for (auto& [hwnd, x] : windows_) {
         x->push();
         if (x->kind() == OwnWindow::Kind::Menu && x->mapped() && grabbed_ != x->id()) grab(*x);
     }
+    return lowered;
 }
 
-void OwnWindows::sync(HWND hwnd, bool wmPresent) {
+// Returns whether an icon went to the bottom of the stack by itself.
+bool OwnWindows::sync(HWND hwnd, bool wmPresent) {
     Window* w = ctx().find(hwnd);
     if (!w) scratch_.erase(hwnd);
-    if (!w || !kindOf(*w)) return drop(hwnd);
+    if (!w || !kindOf(*w)) {
+        drop(hwnd);
+        return false;
+    }
     auto it = windows_.find(hwnd);
     if (!w->visible || w->rect.empty()) {
-        if (it == windows_.end()) return;
+        if (it == windows_.end()) return false;
         if (grabbed_ == it->second->id()) ungrab();
         if (it->second->mapped()) traceHidden(hwnd, *it->second);
         it->second->unmap();
-        return;
+        return false;
     }
     OwnWindow* x = ensure(hwnd);
-    if (!x || x->mapped()) return;
+    if (!x || x->mapped()) return false;
     x->map();
+    if (x->kind() != OwnWindow::Kind::DesktopIcon || wmPresent) return false;
     // With no manager to keep it there, an icon goes to the bottom itself.
-    if (x->kind() == OwnWindow::Kind::DesktopIcon && !wmPresent) XLowerWindow(conn_.display(), x->id());
+    XLowerWindow(conn_.display(), x->id());
+    return true;
 }
 
 // ---- X events

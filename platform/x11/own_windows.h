@@ -51,8 +51,10 @@ public:
     DrawTarget target(HWND topLevel);
     void flushed(HWND topLevel, const gfx::Region& screenArea);
     void changed(HWND hwnd) { dirty_.insert(hwnd); }
-    // Brings the changed windows in line and sends their pixels.
-    void push(bool wmPresent);
+    // Brings the changed windows in line and sends their pixels.  Returns
+    // whether an icon went to the bottom of the stack (with no manager),
+    // where the sprite layer must go below it again.
+    bool push(bool wmPresent);
 
     // Events on our windows, and the tray's announcements; false when the
     // event is not ours.
@@ -79,7 +81,7 @@ private:
     OwnWindow* ensure(HWND hwnd);
     OwnWindow* create(HWND hwnd, const Window& w, OwnWindow::Kind kind);
     void drop(HWND hwnd);
-    void sync(HWND hwnd, bool wmPresent);
+    bool sync(HWND hwnd, bool wmPresent);
     void drawTitle(const Window& w, OwnWindow& x);
 
     void onPointer(XEvent& e, HWND hwnd, OwnWindow& x);

@@ -108,7 +108,7 @@ std::int64_t X11Desktop::timeSeconds() {
 bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (endNow_) return false;
     if (conn_.alive()) {
-        own_.push(mirror_.wmPresent());
+        if (own_.push(mirror_.wmPresent())) layer_.lower(false);
         if (stackingChanged_) keepLayerBelow();
         layer_.push();
     }

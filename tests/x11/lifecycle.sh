@@ -39,7 +39,9 @@ for _ in $(seq 10); do
   [ "$(pixels_in 300 200 200 150 $COVER)" = 0 ] || fail "drawn over the window"
   sleep 0.1
 done
-ok "a window lowered under the layer gets the layer put back below it"
+icon_index() { xwininfo -root -children | grep -n '"SkitTrax":' | cut -d: -f1; }
+[ -n "$(icon_index)" ] && [ "$(layer_index)" -gt "$(icon_index)" ] || fail "the icon is not above the layer"
+ok "a window lowered under the layer gets the layer put back below it, and below the icon"
 
 # --- Section: the screen changes size
 layer_width() { xwininfo -name "SkitTrax roaches" | awk '/Width:/ {print $2}'; }

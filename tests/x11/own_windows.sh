@@ -26,10 +26,12 @@ shown() {
   TEXTS=$(trace field shown texts kind="$2")
 }
 hidden_count() { trace count hidden kind="$1"; }
-# A click on the icon opens its menu; its rows lie 18 pixels apart below a
+# A click on the icon opens its menu (a second click within half a second
+# would be a double click); its rows lie 18 pixels apart below a
 # 3-pixel border, separators 9.
 open_menu() {
   local before
+  sleep 0.6   # apart from the last click on the icon: not a double click
   before=$(trace count shown kind=menu)
   xdotool mousemove $((ICON[0] + 16)) $((ICON[1] + 16)) click "${1:-1}"
   shown "$before" menu
@@ -62,6 +64,20 @@ wait_until 5 '[ "$(hidden_count menu)" -ge 2 ]' || fail "a click elsewhere left 
 [ "$(trace roach-count)" = $((roaches + 1)) ] || fail "the click elsewhere chose something"
 ok "a click elsewhere closes the menu"
 
+# --- Section: the icon cannot be opened
+menus_open() { echo $(($(trace count shown kind=menu) - $(hidden_count menu))); }
+xdotool mousemove $((ICON[0] + 16)) $((ICON[1] + 16)) click --repeat 2 --delay 150 1
+wait_until 5 '[ "$(menus_open)" = 0 ]' || fail "a double click left the menu up"
+open_menu 1
+xdotool key Down Return   # Restore
+wait_until 5 '[ "$(menus_open)" = 0 ]' || fail "Restore left the menu up"
+open_menu 1
+xdotool key Down Down Down Return   # Restore, Move, Maximize
+wait_until 5 '[ "$(menus_open)" = 0 ]' || fail "Maximize left the menu up"
+sleep 0.3
+[ "$(hidden_count icon)" = 0 ] || fail "the icon was opened"
+ok "a double click, Restore and Maximize leave it an icon"
+
 # --- Section: Options by keyboard, its message box, Cancel
 open_menu 1
 # Restore, Move, Maximize, Close, Add Roach, Delete Roach, Options...
@@ -93,6 +109,8 @@ xdotool key Up Return   # from the top, Up reaches the last row: About...
 shown 2 box
 case "$TEXTS" in *"SkitTrax Version"*) ;; *) fail "not the About box: $TEXTS" ;; esac
 "$XPROBE" shot "$SHOTS/x11-about.png"
+xprop -id "$(trace field shown window kind=box)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE \
+  || fail "the system-modal About box is not kept above"
 sleep 0.3
 t=$(trace last-t)
 xdotool windowmove "$XTERM" 100 250   # the roaches under it would run
