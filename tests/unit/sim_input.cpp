@@ -162,4 +162,57 @@ TEST_F(Input, SecondClickOnAnIconRestoresIt) {
     EXPECT_FALSE(MenuOpen());
 }
 
+// An icon's menu opens above the icon, or below an icon at the top of the
+// screen (a tray's), never over it: the release of the click that opened it
+// must not choose a row.
+TEST_F(Input, IconMenuNeverCoversTheIcon) {
+    for (bool atTop : {false, true}) {
+        SCOPED_TRACE(atTop ? "icon at the top" : "icon at the bottom");
+        HWND w = App("Notepad", 100, 100, 200, 150);
+        ShowWindow(w, SW_MINIMIZE);
+        if (atTop) context.get(w).rect = {600, 1, 632, 33};
+        RECT icon;
+        GetWindowRect(w, &icon);
+        int x = icon.left + 16, y = icon.top + 16;
+        input.buttonDown(Button::Left, x, y);
+        RECT menu{};
+        bool released = false;
+        Pump([&] {
+            if (!MenuOpen()) return false;
+            if (released) {
+                input.key(VK_ESCAPE, 0x1B);
+                return true;
+            }
+            GetWindowRect(context.captureWindow, &menu);
+            input.buttonUp(Button::Left, x, y);
+            released = true;
+            return true;
+        });
+        EXPECT_TRUE(released);
+        if (atTop)
+            EXPECT_EQ(menu.top, icon.bottom);
+        else
+            EXPECT_EQ(menu.bottom, icon.top);
+        EXPECT_LE(menu.right, 640);
+        EXPECT_TRUE(IsWindow(w));  // Esc chose nothing
+        DestroyWindow(w);
+    }
+}
+
+// The real desktop names the top-level window the server found under the
+// pointer; the press goes there even where the layer's table stacks another
+// window above it.
+TEST_F(Input, PressGoesToTheWindowTheDesktopNames) {
+    RegisterTestClass();
+    HWND below = Popup(100, 100, 100, 100);
+    HWND above = Popup(150, 150, 100, 100);
+    ASSERT_EQ(WindowFromPoint({160, 160}), above);
+    input.buttonDown(Button::Left, 160, 160, below);
+    input.buttonUp(Button::Left, 160, 160, below);
+    RunFor(0);
+    EXPECT_EQ(MessagesOf(below, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_TRUE(MessagesOf(above, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+}
+
 }  // namespace
