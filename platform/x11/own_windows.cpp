@@ -419,6 +419,17 @@ void OwnWindows::redock() {
     }
 }
 
+// Icons on the desktop line up along its bottom again.
+void OwnWindows::screenResized() {
+    for (auto& [hwnd, x] : windows_) {
+        Window* w = ctx().find(hwnd);
+        if (x->kind() != OwnWindow::Kind::DesktopIcon || !w || !w->iconic) continue;
+        ArrangeIcon(*w);
+        ctx().desktop.windowChanged(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+}
+
 void OwnWindows::grab(OwnWindow& menu) {
     Display* d = conn_.display();
     constexpr unsigned kPointer = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;

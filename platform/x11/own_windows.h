@@ -64,6 +64,8 @@ public:
     // Motion is gathered and handed on once per batch of events.
     void flushMotion();
 
+    // The screen changed size (called inside an ExposureGuard).
+    void screenResized();
     // A window on the root moved: the tray's, perhaps.
     void rootChildMoved(XWindow w);
 

@@ -294,6 +294,7 @@ void X11Desktop::resizeScreen(int width, int height) {
     width_ = width;
     height_ = height;
     layer_.resize(width, height);
+    own_.screenResized();
     trace("resize", {{"screen", {width, height}}});
 }
 

@@ -48,11 +48,14 @@ layer_width() { xwininfo -name "SkitTrax roaches" | awk '/Width:/ {print $2}'; }
 "$XPROBE" screen 640 480
 wait_until 5 '[ "$(trace count resize)" = 1 ] && [ "$(layer_width)" = 641 ]' \
   || fail "the layer did not follow the screen to 640x480: $(trace count resize) resizes, $(layer_width) wide"
+icon_bottom() { trace field window rect class=SKITTRAX | cut -d' ' -f4; }
+wait_until 5 '[ "$(icon_bottom)" -le 460 ] && [ "$(icon_bottom)" -ge 440 ]' \
+  || fail "the icon did not move to the bottom of the smaller screen: $(icon_bottom)"
 "$XPROBE" screen 800 600
 wait_until 5 '[ "$(trace count resize)" = 2 ] && [ "$(layer_width)" = 801 ]' \
   || fail "the layer did not follow the screen back to 800x600"
 kill -0 "$SK_PID" || fail "skittrax died when the screen changed size"
-ok "the layer follows RandR changes of the screen size"
+ok "the layer and the icon follow RandR changes of the screen size"
 
 # --- Section: ends
 stop_skittrax TERM
