@@ -132,7 +132,8 @@ void OwnWindow::push() {
         setShape(picture);
         XClearWindow(d, win_);
     } else {
-        for (const gfx::Rect& r : changed_.rects()) writer_.put(picture_, gc_, surface_, r, r.left, r.top);
+        for (const gfx::Rect& r : changed_.rects())
+            writer_.put(picture_, gc_, surface_, r, r.left, r.top);
         if (kind_ == Kind::DesktopIcon) setShape(surface_);
         for (const gfx::Rect& r : changed_.rects())
             XClearArea(d, win_, r.left, r.top, static_cast<unsigned>(r.width()),

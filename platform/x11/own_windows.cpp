@@ -157,7 +157,8 @@ OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) 
             break;
         case OwnWindow::Kind::Box: {
             Context& c = ctx();
-            bool sysModal = std::find(c.sysModal.begin(), c.sysModal.end(), hwnd) != c.sysModal.end();
+            bool sysModal =
+                std::find(c.sysModal.begin(), c.sysModal.end(), hwnd) != c.sysModal.end();
             hints.takesFocus = true;
             hints.fixedSize = true;
             hints.closeRequest = true;

@@ -68,8 +68,8 @@ void RequestState(const Connection& conn, XWindow w, Atom state, bool add) {
     e.xclient.data.l[0] = add ? 1 : 0;
     e.xclient.data.l[1] = static_cast<long>(state);
     e.xclient.data.l[3] = 1;  // a normal application
-    XSendEvent(conn.display(), conn.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &e);
+    XSendEvent(conn.display(), conn.root(), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
 }  // namespace platform::x11

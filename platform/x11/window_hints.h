@@ -16,9 +16,9 @@ namespace platform::x11 {
 
 struct WindowHints {
     std::string title = "SkitTrax";
-    bool takesFocus = false;  // WM_HINTS input
-    bool frame = false;       // false: no decorations (_MOTIF_WM_HINTS)
-    bool fixedSize = false;   // the manager may not resize it
+    bool takesFocus = false;    // WM_HINTS input
+    bool frame = false;         // false: no decorations (_MOTIF_WM_HINTS)
+    bool fixedSize = false;     // the manager may not resize it
     bool closeRequest = false;  // WM_DELETE_WINDOW: the manager's close asks us first
     std::vector<Atom> states;   // _NET_WM_STATE: below, above, sticky, skip taskbar/pager
     Atom type = 0;              // _NET_WM_WINDOW_TYPE, 0 for none
