@@ -3,6 +3,7 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace platform::x11 {
@@ -16,13 +17,28 @@ constexpr std::uint8_t kUndrawn = gfx::LightGray;
 constexpr long kEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                          KeyReleaseMask | StructureNotifyMask;
 
-// The picture at another size, nearest pixel: the tray decides how big an
-// icon is.
+// The picture at another size: each pixel takes the colour most of its
+// share of the original has, among the opaque ones, when at least a third
+// of that share is opaque, so thin lines (a roach's legs) survive a tray's
+// smaller size.
 gfx::Surface Scaled(const gfx::Surface& s, int width, int height) {
     gfx::Surface out(width, height, static_cast<gfx::Color>(kClearIndex));
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            out.set(x, y, s.at(x * s.width() / width, y * s.height() / height));
+        for (int x = 0; x < width; ++x) {
+            int x0 = x * s.width() / width, x1 = std::max(x0 + 1, (x + 1) * s.width() / width);
+            int y0 = y * s.height() / height, y1 = std::max(y0 + 1, (y + 1) * s.height() / height);
+            std::array<int, kClearIndex> count{};
+            int opaque = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    if (std::uint8_t c = s.at(sx, sy); c < kClearIndex) {
+                        ++count[c];
+                        ++opaque;
+                    }
+            if (opaque * 3 < (x1 - x0) * (y1 - y0)) continue;
+            auto most = std::max_element(count.begin(), count.end()) - count.begin();
+            out.set(x, y, static_cast<std::uint8_t>(most));
+        }
     return out;
 }
 
