@@ -3,9 +3,11 @@
 // A system menu starts with the layer's own items, as the old system showed
 // them (Restore, Move, Size, Minimize, Maximize, a separator, Close), greyed
 // as they apply to the window; a program appends its own rows.  The popup is
-// an ordinary window of the layer with its own modal loop: a click on a row
-// or Enter chooses it and posts WM_SYSCOMMAND to the owner; Esc or a click
-// elsewhere dismisses it.
+// an ordinary window of the layer with its own modal loop: a click on a row,
+// Enter, or the row's underlined letter chooses it and posts WM_SYSCOMMAND to
+// the owner; Esc or a click elsewhere dismisses it.
+#include <cctype>
+
 #include "platform/core/canvas.h"
 #include "platform/core/internal.h"
 #include "platform/gfx/text.h"
@@ -117,6 +119,22 @@ void Choose(HWND hwnd, int index) {
     PostMessage(hwnd, WM_NULL, 0, 0);  // wakes the menu's loop
 }
 
+// A letter chooses the row it is the mnemonic of (the underlined one).
+void ChooseByMnemonic(HWND hwnd, WPARAM ch) {
+    PopupState* st = StateOf(hwnd);
+    const Menu& m = ctx().menus[st->menu];
+    for (std::size_t i = 0; i < m.items.size(); ++i) {
+        int at = -1;
+        std::string shown = gfx::stripMnemonic(m.items[i].text, &at);
+        if (at < 0 || !Selectable(m.items[i])) continue;
+        if (std::toupper(static_cast<unsigned char>(shown[static_cast<std::size_t>(at)])) ==
+            std::toupper(static_cast<int>(ch & 0xFF))) {
+            Choose(hwnd, static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     PopupState* st = StateOf(hwnd);
     switch (message) {
@@ -139,6 +157,9 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == VK_DOWN) MoveSelection(hwnd, 1);
             if (wParam == VK_RETURN) Choose(hwnd, st->selected);
             if (wParam == VK_ESCAPE) Choose(hwnd, -1);
+            return 0;
+        case WM_CHAR:
+            ChooseByMnemonic(hwnd, wParam);
             return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

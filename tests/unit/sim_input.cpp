@@ -2,6 +2,7 @@
 // motions and ups.  Captions drag their windows, motion reaches the capture
 // in client coordinates and is merged while not yet taken, and a second
 // click while a system menu is open closes the window or restores the icon.
+#include <cctype>
 #include <functional>
 
 #include "platform/core/internal.h"
@@ -195,6 +196,37 @@ TEST_F(Input, IconMenuNeverCoversTheIcon) {
             EXPECT_EQ(menu.bottom, icon.top);
         EXPECT_LE(menu.right, 640);
         EXPECT_TRUE(IsWindow(w));  // Esc chose nothing
+        DestroyWindow(w);
+    }
+}
+
+// In an open menu a row's underlined letter chooses it; the letter of a
+// grey row chooses nothing.
+TEST_F(Input, MenuLetterChoosesItsRow) {
+    struct Case {
+        char letter;
+        bool chosen;
+    };
+    for (Case k : {Case{'x', true}, Case{'N', false}}) {
+        SCOPED_TRACE(k.letter);
+        HWND w = App("Notepad", 100, 100, 200, 150);
+        ShowWindow(w, SW_MINIMIZE);
+        RECT icon;
+        GetWindowRect(w, &icon);
+        input.press(Button::Left, icon.left + 16, icon.top + 16);
+        int typed = 0;
+        bool openAfterLetter = false;
+        Pump([&] {
+            if (typed == 1) openAfterLetter = MenuOpen();
+            if (!MenuOpen() || typed == 2) return false;
+            if (typed++ == 0)
+                input.key(static_cast<WPARAM>(std::toupper(k.letter)), k.letter);
+            else
+                input.key(VK_ESCAPE, 0x1B);
+            return true;
+        });
+        EXPECT_EQ(openAfterLetter, !k.chosen);
+        EXPECT_EQ(IsIconic(w) == 0, k.chosen);  // Maximize opens the icon
         DestroyWindow(w);
     }
 }
