@@ -66,6 +66,6 @@ wait_until 5 '[ "$(trace count tray-place)" -ge 2 ]' || fail "the new tray's pla
 read -r -a ICON < <(trace field tray-place rect)
 xdotool mousemove $((ICON[0] + 8)) $((ICON[1] + 8)) click 3
 wait_until 10 '[ "$(trace count shown kind=menu)" -ge 2 ]' || fail "no menu from the new tray"
-xdotool key Down Down Down Down Return   # Restore, Move, Maximize, Close
+xdotool key c   # Close, by its underlined letter
 expect_exit 0 10 "after Close"
 ok "Close from the tray's icon ends the program with exit code 0"
