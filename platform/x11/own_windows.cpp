@@ -99,12 +99,6 @@ gfx::Rect OwnWindows::areaOf(const Window& w, OwnWindow::Kind kind) const {
             std::max(w.rect.bottom, t.bottom)};
 }
 
-XWindow OwnWindows::iconWindow() const {
-    for (const auto& [hwnd, x] : windows_)
-        if (IsIcon(x->kind())) return x->id();
-    return 0;
-}
-
 // ---- the core's side
 
 DrawTarget OwnWindows::target(HWND hwnd) {
@@ -269,6 +263,7 @@ bool OwnWindows::take(XEvent& e) {
             break;
         case ConfigureNotify:
             if (x.kind() == OwnWindow::Kind::TrayIcon) onTrayGeometry(hwnd, x, e.xconfigure);
+            if (x.kind() == OwnWindow::Kind::Box) onMovedByManager(hwnd, e.xconfigure);
             break;
         case ReparentNotify:
             onReparent(hwnd, x, e.xreparent);
@@ -391,6 +386,16 @@ void OwnWindows::placeInTray(HWND hwnd, OwnWindow& x) {
 
 void OwnWindows::rootChildMoved(XWindow w) {
     if (w && w == trayTop_) trayMoved_ = true;
+}
+
+// A manager that moves a box (Alt+drag, or placing it itself) says where
+// to, in screen coordinates, with a configure notice of its own making: the
+// layer's table follows.
+void OwnWindows::onMovedByManager(HWND hwnd, const XConfigureEvent& c) {
+    Window* w = ctx().find(hwnd);
+    if (!c.send_event || !w || (c.x == w->rect.left && c.y == w->rect.top)) return;
+    SetWindowPos(hwnd, 0, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    trace_("moved", {{"handle", hwnd}, {"x", c.x}, {"y", c.y}});
 }
 
 // A tray that goes away leaves the icon on the root: it goes back to the

@@ -69,9 +69,6 @@ public:
     // A window on the root moved: the tray's, perhaps.
     void rootChildMoved(XWindow w);
 
-    // The icon's X window, 0 when it has none.
-    XWindow iconWindow() const;
-
 private:
     struct Motion {
         int x, y;
@@ -93,6 +90,7 @@ private:
     void onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r);
     void placeInTray(HWND hwnd, OwnWindow& x);
+    void onMovedByManager(HWND hwnd, const XConfigureEvent& c);
     void redock();
     void grab(OwnWindow& menu);
     void ungrab();

@@ -99,9 +99,13 @@ case "$TEXTS" in *"Number of Roaches must be <=  10"*) ;; *) fail "the box says:
 "$XPROBE" shot "$SHOTS/x11-message.png"
 xdotool key Return
 wait_until 5 '[ "$(hidden_count box)" -ge 1 ]' || fail "Enter did not close the message box"
-xdotool key Escape
-wait_until 5 '[ "$(hidden_count box)" -ge 2 ]' || fail "Esc did not close the dialog"
-ok "Options: typing 11 and OK says 'Number of Roaches must be <=  10'; Enter, then Esc close both"
+ok "Options: typing 11 and OK says 'Number of Roaches must be <=  10'; Enter closes the box"
+# Moved by the window manager, the dialog is where its clicks are measured.
+xdotool windowmove "$(trace field shown window kind=box title="SkitTrax Options")" 120 60
+wait_until 5 '[ "$(trace count moved x=120 y=60)" -ge 1 ]' || fail "the dialog's move was not followed"
+xdotool mousemove $((120 + 261)) $((60 + 309)) click 1   # Cancel
+wait_until 5 '[ "$(hidden_count box)" -ge 2 ]' || fail "Cancel did not close the moved dialog"
+ok "a dialog moved by the window manager takes its clicks where it went; Cancel closes it"
 
 # --- Section: About freezes the colony
 open_menu 1
