@@ -8,6 +8,9 @@ namespace platform::x11 {
 namespace {
 
 constexpr char kMenuClass[] = "#32768";
+// A tray that takes longer than this to show the icon it was asked to dock
+// (or has gone meanwhile) is given up on: the icon goes to the desktop.
+constexpr std::uint32_t kDockWaitMs = 3000;
 
 nlohmann::ordered_json RectJson(const gfx::Rect& r) {
     return nlohmann::ordered_json::array({r.left, r.top, r.right, r.bottom});
@@ -172,7 +175,10 @@ OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) 
     byId_[made->id()] = hwnd;
     windows_[hwnd] = std::move(x);
     if (kind == OwnWindow::Kind::DesktopIcon) drawTitle(w, *made);
-    if (kind == OwnWindow::Kind::TrayIcon) tray_.dock(made->id(), *trayOwner_);
+    if (kind == OwnWindow::Kind::TrayIcon) {
+        tray_.dock(made->id(), *trayOwner_);
+        dockDeadline_ = ctx().desktop.now() + kDockWaitMs;
+    }
     return made;
 }
 
@@ -193,6 +199,12 @@ void OwnWindows::drop(HWND hwnd) {
 
 bool OwnWindows::push(bool wmPresent) {
     wmPresent_ = wmPresent;
+    if (dockDeadline_ && static_cast<std::int32_t>(ctx().desktop.now() - *dockDeadline_) >= 0) {
+        dockDeadline_.reset();
+        trace_("dock-failed", {});
+        trayOwner_ = 0;  // until a tray announces itself
+        redock();
+    }
     if (trayMoved_) {
         trayMoved_ = false;
         for (auto& [hwnd, x] : windows_)
@@ -339,7 +351,10 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
         }
     }
     if (x.kind() == OwnWindow::Kind::Menu && grabbed_ != x.id()) grab(x);
-    if (x.kind() == OwnWindow::Kind::TrayIcon) placeInTray(hwnd, x);
+    if (x.kind() == OwnWindow::Kind::TrayIcon) {
+        dockDeadline_.reset();
+        placeInTray(hwnd, x);
+    }
 }
 
 void OwnWindows::traceHidden(HWND hwnd, const OwnWindow& x) {

@@ -63,6 +63,9 @@ public:
     void desktopButton(const XButtonEvent& b, HWND desktop);
     // Motion is gathered and handed on once per batch of events.
     void flushMotion();
+    // When push() wants to run again by itself (a dock request that may
+    // never be answered), on the desktop's clock.
+    std::optional<std::uint32_t> wakeAt() const { return dockDeadline_; }
 
     // The screen changed size (called inside an ExposureGuard).
     void screenResized();
@@ -110,6 +113,7 @@ private:
     sim::Input input_;
     XWindow grabbed_ = 0;
     bool wmPresent_ = false;
+    std::optional<std::uint32_t> dockDeadline_;  // no tray has shown the icon by then: none will
     XWindow trayTop_ = 0;     // the root's child that holds the docked icon
     bool trayMoved_ = false;  // ... and it moved since the last push
 };

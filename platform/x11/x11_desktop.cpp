@@ -121,6 +121,9 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
         return !endNow_;
     }
     if (any) return !endNow_;  // what the events changed goes out on the next call
+    if (auto own = own_.wakeAt();
+        own && (!deadline || static_cast<std::int32_t>(*own - *deadline) < 0))
+        deadline = own;
     if (stackingChanged_) {
         // Lowering the layer waits for its turn: wake up then.
         std::uint32_t turn = lastLowered_ + kLowerEveryMs;

@@ -3,7 +3,8 @@
 # icon lies on the desktop; a tray that starts takes it in, at the size it
 # gives; a click there opens the menu beside it; a tray that goes away
 # gives the icon back to the desktop, and one that comes back takes it
-# again.  Close from the tray's icon ends the program with exit code 0.
+# again.  Close from the tray's icon ends the program with exit code 0.  A
+# tray that never shows the icon is given up on after a few seconds.
 source "$(dirname "$0")/lib/common.bash"
 
 command -v trayer >/dev/null || fail "trayer is missing (scripts/deps.sh test)"
@@ -69,3 +70,13 @@ wait_until 10 '[ "$(trace count shown kind=menu)" -ge 2 ]' || fail "no menu from
 xdotool key c   # Close, by its underlined letter
 expect_exit 0 10 "after Close"
 ok "Close from the tray's icon ends the program with exit code 0"
+
+# --- Section: a tray that never docks
+"$XPROBE" hold _NET_SYSTEM_TRAY_S0 >"$WORK/silent-tray" &
+STARTED+=($!)
+wait_until 5 'test -s "$WORK/silent-tray"' || fail "the silent tray did not start"
+start_skittrax /nomin
+wait_until 10 '[ "$(trace count dock-failed)" = 1 ]' || fail "the icon waits for a silent tray"
+shown_as icon 1
+ok "a tray that never shows the icon is given up on: the icon lies on the desktop"
+stop_skittrax TERM

@@ -16,6 +16,8 @@
 //   xprobe screen W H                   resize the screen (RandR; no larger than
 //                                       the server started with)
 //   xprobe owner SELECTION              exit 0 when someone owns that selection
+//   xprobe hold SELECTION               own that selection and answer nothing
+//                                       until killed; prints the owner's id
 //   xprobe shot FILE.png                write the whole screen as a PNG
 //
 // The screen is read from the root window with IncludeInferiors, which is
@@ -211,6 +213,20 @@ int Owner(Display* d, char** argv) {
     return XGetSelectionOwner(d, XInternAtom(d, argv[0], False)) != None ? 0 : 1;
 }
 
+// Takes a selection and keeps it, answering nothing, until killed: a tray
+// that never docks anything.
+int Hold(Display* d, char** argv) {
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d, XInternAtom(d, argv[0], False), w, CurrentTime);
+    XSync(d, False);
+    std::printf("%lu\n", w);
+    std::fflush(stdout);
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+}
+
 int Shot(Display* d, char** argv) {
     int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
     std::vector<unsigned long> px = Grab(d, 0, 0, w, h);
@@ -250,7 +266,7 @@ int main(int argc, char** argv) {
     } const commands[] = {{"root-bg", 1, RootBg},      {"window", 6, PlainWindow},
                           {"window", 7, TypedWindow},  {"lower", 1, Lower},
                           {"count", 5, Count},         {"outside", 5, OutsideOne},
-                          {"outside", 9, OutsideTwo},  {"owner", 1, Owner},
+                          {"outside", 9, OutsideTwo},  {"owner", 1, Owner},    {"hold", 1, Hold},
                           {"screen", 2, ResizeScreen}, {"shot", 1, Shot}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;
