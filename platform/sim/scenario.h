@@ -16,7 +16,7 @@
 
 #include "platform/core/context.h"
 #include "platform/gfx/gif_writer.h"
-#include "platform/sim/input.h"
+#include "platform/core/input.h"
 #include "platform/sim/json_events.h"
 #include "platform/sim/program_info.h"
 #include "platform/sim/script.h"

@@ -40,7 +40,7 @@ constexpr std::array<KeyMap, 15> kKeys{{
 
 }  // namespace
 
-void TakeKey(XKeyEvent& e, sim::Input& input) {
+void TakeKey(XKeyEvent& e, Input& input) {
     char text[8];
     KeySym sym = NoSymbol;
     int n = XLookupString(&e, text, sizeof text, &sym, nullptr);

@@ -5,12 +5,12 @@
 // and keep the shift state that the dialog manager reads when Tab arrives.
 #pragma once
 
-#include "platform/sim/input.h"
+#include "platform/core/input.h"
 #include "platform/x11/connection.h"
 
 namespace platform::x11 {
 
 // Hands a key press or release to the layer's input.
-void TakeKey(XKeyEvent& e, sim::Input& input);
+void TakeKey(XKeyEvent& e, Input& input);
 
 }  // namespace platform::x11

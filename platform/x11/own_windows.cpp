@@ -30,14 +30,14 @@ const char* KindName(OwnWindow::Kind k) {
     return "";
 }
 
-std::optional<sim::Button> ButtonOf(unsigned int button) {
+std::optional<Button> ButtonOf(unsigned int button) {
     switch (button) {
         case Button1:
-            return sim::Button::Left;
+            return Button::Left;
         case Button2:
-            return sim::Button::Middle;
+            return Button::Middle;
         case Button3:
-            return sim::Button::Right;
+            return Button::Right;
     }
     return std::nullopt;  // wheels and side buttons mean nothing here
 }
@@ -294,7 +294,7 @@ void OwnWindows::onPointer(XEvent& e, HWND hwnd, OwnWindow& x) {
         return;
     }
     flushMotion();
-    std::optional<sim::Button> b = ButtonOf(e.xbutton.button);
+    std::optional<Button> b = ButtonOf(e.xbutton.button);
     if (!b) return;
     auto [sx, sy] = x.toScreen(e.xbutton.x, e.xbutton.y);
     if (e.type == ButtonPress) {
@@ -307,7 +307,7 @@ void OwnWindows::onPointer(XEvent& e, HWND hwnd, OwnWindow& x) {
 
 void OwnWindows::desktopButton(const XButtonEvent& b, HWND desktop) {
     flushMotion();
-    std::optional<sim::Button> button = ButtonOf(b.button);
+    std::optional<Button> button = ButtonOf(b.button);
     if (!button) return;
     if (b.type == ButtonPress)
         input_.buttonDown(*button, b.x_root, b.y_root, desktop);

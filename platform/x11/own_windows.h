@@ -19,7 +19,7 @@
 //
 // The server knows which window a press lands on better than the layer's
 // table does, so input names that window to the shared input logic
-// (platform/sim/input.h), and points are measured from our window's place in
+// (platform/core/input.h), and points are measured from our window's place in
 // the table, not from where a window manager may have put it.
 #pragma once
 
@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "platform/core/context.h"
-#include "platform/sim/input.h"
+#include "platform/core/input.h"
 #include "platform/x11/mirror.h"
 #include "platform/x11/own_window.h"
 #include "platform/x11/pictures.h"
@@ -110,7 +110,7 @@ private:
     std::set<HWND> dirty_;
     std::map<HWND, gfx::Surface> scratch_;  // unseen windows draw here
     std::optional<Motion> motion_;
-    sim::Input input_;
+    Input input_;
     XWindow grabbed_ = 0;
     bool wmPresent_ = false;
     std::optional<std::uint32_t> dockDeadline_;  // no tray has shown the icon by then: none will

@@ -5,7 +5,7 @@
 // runs dry it calls the desktop's idle hook, which is idle() here: it shows
 // what changed on the screen (at most about 30 times a second), waits with
 // poll() on the X connection and the signals until input comes or the next
-// timer is due, turns X events into the layer's input (platform/sim/input.h)
+// timer is due, turns X events into the layer's input (platform/core/input.h)
 // and sets the virtual clock to the real milliseconds since the start, never
 // backwards.  A window dragged by its caption moves right there, inside
 // idle(), so the roaches see it move as the pointer does.
@@ -23,7 +23,7 @@
 #include <string>
 
 #include "platform/core/context.h"
-#include "platform/sim/input.h"
+#include "platform/core/input.h"
 #include "platform/sim/playground_trace.h"
 #include "platform/sim/program_info.h"
 #include "platform/sim/sim_desktop.h"
@@ -76,7 +76,7 @@ private:
     Context ctx_;
     ContextScope scope_;
     PlaygroundWindow window_;
-    sim::Input input_;
+    Input input_;
     std::string shotPath_;
     std::chrono::steady_clock::time_point start_;
     std::uint32_t startMs_ = 0;  // the clock's value at start_

@@ -47,7 +47,7 @@ void Playground::onMotion(XEvent& e) {
         // The release went elsewhere (a grab taken by the window manager):
         // the drag ends where the button was let go.
         flushMotion();
-        input_.buttonUp(sim::Button::Left, x, y);
+        input_.buttonUp(Button::Left, x, y);
         return;
     }
     motion_ = {x, y};
@@ -62,16 +62,16 @@ void Playground::flushMotion() {
 
 void Playground::onButton(XEvent& e) {
     flushMotion();
-    sim::Button b;
+    Button b;
     switch (e.xbutton.button) {
         case Button1:
-            b = sim::Button::Left;
+            b = Button::Left;
             break;
         case Button2:
-            b = sim::Button::Middle;
+            b = Button::Middle;
             break;
         case Button3:
-            b = sim::Button::Right;
+            b = Button::Right;
             break;
         default:
             return;  // wheels and side buttons mean nothing here

@@ -4,7 +4,7 @@
 #include "platform/sim/playground_apps.h"
 
 #include "platform/core/internal.h"
-#include "platform/sim/input.h"
+#include "platform/core/input.h"
 #include "tests/unit/layer_fixture.h"
 
 namespace {
@@ -90,11 +90,11 @@ TEST_F(PlaygroundApps, FileManagerSelectsThePressedRow) {
         return n;
     };
     EXPECT_EQ(darkBlueIn(rowY), 0);
-    platform::sim::Input input;
-    input.press(platform::sim::Button::Left, textX, rowY);
+    platform::Input input;
+    input.press(platform::Button::Left, textX, rowY);
     RunFor(10);
     EXPECT_GT(darkBlueIn(rowY), client.width() / 2);
-    input.press(platform::sim::Button::Left, textX, rowY + 18);
+    input.press(platform::Button::Left, textX, rowY + 18);
     RunFor(10);
     EXPECT_EQ(darkBlueIn(rowY), 0);
     EXPECT_GT(darkBlueIn(rowY + 18), client.width() / 2);

@@ -1,11 +1,11 @@
-#include "platform/sim/input.h"
+#include "platform/core/input.h"
 
 #include <cstdlib>
 
 #include "platform/core/internal.h"
 #include "platform/core/nonclient.h"
 
-namespace platform::sim {
+namespace platform {
 
 namespace {
 
@@ -182,4 +182,4 @@ void Input::startDrag(HWND top, int x, int y) {
     drag_ = Drag{top, x - w.rect.left, y - w.rect.top};
 }
 
-}  // namespace platform::sim
+}  // namespace platform

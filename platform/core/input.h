@@ -1,14 +1,14 @@
-// Mouse and keyboard input for the simulated desktop: turns a press, a
-// release, a motion or a key at the screen into the messages the windows
-// there expect, as the old system's input queue did.
+// Mouse and keyboard input, on every desktop: turns a press, a release, a
+// motion or a key at the screen into the messages the windows there expect,
+// as the old system's input queue did.
 //
 // A press goes to the window that has the capture, else to the window under
 // the point: in screen coordinates to the desktop, in client coordinates to a
 // client area or an icon, and as WM_NCLBUTTONDOWN to a frame (where
 // DefWindowProc handles the caption's boxes).  A press on a captioned window
 // activates it first.  The scenario driver sends whole clicks; the
-// playground sends real downs, motions and ups, and with those a left press
-// on a caption drags the window until the button comes up.
+// playground and the real desktop send real downs, motions and ups, and with
+// those a left press on a caption drags the window until the button comes up.
 //
 // On the real desktop the server knows which window is under the pointer
 // better than the layer's table does (the stacking of the program's own
@@ -25,7 +25,7 @@
 
 #include "platform/win16.h"
 
-namespace platform::sim {
+namespace platform {
 
 enum class Button { Left, Right, Middle };
 
@@ -63,4 +63,4 @@ private:
     MenuPress menuPress_;
 };
 
-}  // namespace platform::sim
+}  // namespace platform

@@ -1,4 +1,4 @@
-// The simulated desktop's input as the playground sends it: real downs,
+// Input as the playground and the real desktop send it: real downs,
 // motions and ups.  Captions drag their windows, motion reaches the capture
 // in client coordinates and is merged while not yet taken, and a second
 // click while a system menu is open closes the window or restores the icon.
@@ -8,14 +8,14 @@
 #include "platform/core/internal.h"
 #include "platform/core/nonclient.h"
 #include "platform/sim/app_windows.h"
-#include "platform/sim/input.h"
+#include "platform/core/input.h"
 #include "tests/unit/layer_fixture.h"
 
 namespace {
 
 using platform::NonClientHit;
 using platform::NonClientPart;
-using platform::sim::Button;
+using platform::Button;
 
 struct Point {
     int x, y;
@@ -56,7 +56,7 @@ protected:
         return w && w->className == "#32768";
     }
 
-    platform::sim::Input input;
+    platform::Input input;
 };
 
 TEST_F(Input, CaptionDragMovesAndActivatesTheWindow) {
