@@ -103,7 +103,9 @@ SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
     a.event_mask = ButtonPressMask | ButtonReleaseMask;
     win_ = XCreateWindow(d, conn.root(), 0, 0, screenWidth + 1, screenHeight + 1, 0, CopyFromParent,
                          InputOutput, CopyFromParent, CWEventMask, &a);
-    gc_ = XCreateGC(d, win_, 0, nullptr);
+    XGCValues values{};
+    values.graphics_exposures = False;  // copies between pixmaps: no NoExpose event each
+    gc_ = XCreateGC(d, win_, GCGraphicsExposures, &values);
     picture_ = makePicture(screenWidth + 1, screenHeight + 1);
     XSetWindowBackgroundPixmap(d, win_, picture_);
     DescribeToManager(conn, win_, screenWidth + 1, screenHeight + 1);
@@ -118,10 +120,12 @@ SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
         x.blue = static_cast<unsigned short>(c.b * 257);
         pixel_[i] = XAllocColor(d, map, &x) ? x.pixel : BlackPixel(d, conn.screen());
     }
+    icons_.emplace(conn, win_, gc_, pixel_);
 }
 
 SpriteLayer::~SpriteLayer() {
     Display* d = conn_.display();
+    icons_.reset();
     XFreeGC(d, gc_);  // also Xlib's own memory: needed even when the server has gone
     if (!conn_.alive()) return;
     XDestroyWindow(d, win_);
@@ -186,12 +190,16 @@ void SpriteLayer::changed(const gfx::Region& area) {
     changed_.add(a);
 }
 
-void SpriteLayer::spriteDrawn(const gfx::Rect& rect) {
+void SpriteLayer::spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture) {
     gfx::Rect r = rect.intersect(surface_.bounds());
     if (r.empty()) return;
+    int icon = picture && r == rect ? icons_->entry(*picture) : IconPixmaps::kNone;
     for (Sprite& s : sprites_)
-        if (s.rect == r) return;
-    sprites_.push_back({r, {}, {}, true});
+        if (s.rect == r) {
+            s.icon = icon;
+            return;
+        }
+    sprites_.push_back({r, {}, {}, true, icon});
     inputChanged_ = true;
 }
 
@@ -209,10 +217,12 @@ void SpriteLayer::push() {
             for (const gfx::Rect& c : changed_.rects())
                 s.touched = s.touched || !s.rect.intersect(c).empty();
             if (s.touched && rescan(s)) shapeChanged_ = true;
+            s.copied = s.touched && !s.opaque.empty() && icons_->shownAt(s.icon, surface_, s.rect);
         }
         changedBoxes(boxes);
         boxes = MergeNear(std::move(boxes));
         for (const gfx::Rect& r : boxes) putPixels(r);
+        copySprites(boxes);
     }
     forgetErasedSprites();
     if (shapeChanged_) setShape();
@@ -253,13 +263,34 @@ bool SpriteLayer::rescan(Sprite& s) {
 
 // The boxes whose pixels the server needs: every opaque pixel of a changed
 // area lies in a sprite's rectangle, and there in the box around its opaque
-// pixels, both read again since the change.
+// pixels, both read again since the change.  A copied sprite brings every
+// pixel of its box, so a box inside one (what is left of the same roach one
+// step back, say) needs nothing more.
 void SpriteLayer::changedBoxes(std::vector<gfx::Rect>& boxes) const {
+    auto copied = [&](const gfx::Rect& b) {
+        for (const Sprite& s : sprites_)
+            if (s.copied && b.intersect(s.opaque) == b) return true;
+        return false;
+    };
     for (const gfx::Rect& c : changed_.rects())
         for (const Sprite& s : sprites_) {
             gfx::Rect b = s.opaque.intersect(c);
-            if (!b.empty()) boxes.push_back(b);
+            if (!b.empty() && !copied(b)) boxes.push_back(b);
         }
+}
+
+// The sprites shown exactly as their pictures: a copy between pixmaps
+// each.  Their boxes join those the window is cleared over.
+void SpriteLayer::copySprites(std::vector<gfx::Rect>& cleared) {
+    bool any = false;
+    for (Sprite& s : sprites_) {
+        if (!s.copied) continue;
+        icons_->copy(s.icon, s.rect, s.opaque, picture_);
+        cleared.push_back(s.opaque);
+        s.copied = false;
+        any = true;
+    }
+    if (any) cleared = MergeNear(std::move(cleared));
 }
 
 // A sprite that a change touched and left without a pixel is gone.

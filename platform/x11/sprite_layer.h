@@ -31,11 +31,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/surface.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/icon_pixmaps.h"
 
 namespace platform::x11 {
 
@@ -61,9 +63,9 @@ public:
 
     // The picture changed over this area (screen coordinates).
     void changed(const gfx::Region& area);
-    // A sprite was drawn here; its rectangle joins the input region until
-    // none of its pixels is left.
-    void spriteDrawn(const gfx::Rect& rect);
+    // A sprite was drawn here, of this picture when it is an icon; its
+    // rectangle joins the input region until none of its pixels is left.
+    void spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture = nullptr);
     // Sends what changed since the last push.
     void push();
 
@@ -75,10 +77,13 @@ private:
         gfx::Rect opaque;  // the box around shape
         std::vector<XRectangle> shape;
         bool touched = false;
+        int icon = IconPixmaps::kNone;  // the picture last drawn there whole
+        bool copied = false;            // shown as that picture: its pixels go as a copy
     };
 
     bool rescan(Sprite& s);
     void changedBoxes(std::vector<gfx::Rect>& boxes) const;
+    void copySprites(std::vector<gfx::Rect>& cleared);
     void forgetErasedSprites();
     void setShape();
     void putPixels(const gfx::Rect& box);  // box: opaque pixels in it
@@ -91,8 +96,9 @@ private:
     GC gc_ = nullptr;
     gfx::Surface surface_;
     std::array<unsigned long, 16> pixel_{};  // X pixel value of each palette index
-    gfx::Region changed_;                    // shape and pixels to send
-    std::vector<Sprite> sprites_;            // their rectangles are the input region
+    std::optional<IconPixmaps> icons_;
+    gfx::Region changed_;          // shape and pixels to send
+    std::vector<Sprite> sprites_;  // their rectangles are the input region
     bool shapeChanged_ = false;
     bool inputChanged_ = false;
     std::vector<gfx::Rect> runs_;      // scratch for rescan

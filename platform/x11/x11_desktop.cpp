@@ -366,7 +366,7 @@ void X11Desktop::Sink::iconDrawn(HWND window, HICON icon, int x, int y) {
     const gfx::Icon* picture = IconPicture(icon);
     if (!picture) return;
     gfx::Rect r{x, y, x + picture->width, y + picture->height};
-    d_.layer_.spriteDrawn(r);
+    d_.layer_.spriteDrawn(r, picture);
     d_.drawnSinceFlush_.add(r);
     ++d_.draws_;
     if (d_.trace_ && d_.trace_->wants("draw"))
