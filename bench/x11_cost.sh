@@ -13,8 +13,8 @@
 #     second, shorter run;
 #   - resident memory at the end, and its peak.
 # A roach step is a sprite drawn, counted by the program's trace
-# (SKITTRAX_X11_TRACE) with SKITTRAX_X11_TRACE_COUNT=draw,erased: the
-# per-step events are only counted, and the totals written a few times a
+# (SKITTRAX_X11_TRACE) with SKITTRAX_X11_TRACE_COUNT=draw,erased,window: the
+# per-step events are only counted, and their totals written once a
 # second, so the trace costs next to nothing; the steps from the 3rd second
 # to the end signal are read off those totals.  A penguin move is one
 # CopyArea of a penguin, counted by xtrace; the CPU run is scaled by the
@@ -173,7 +173,7 @@ echo "x11_cost: ${SECS}s runs under Xvfb 1280x1024 + openbox + 3 xterms moved ev
 
 # --- skittrax
 desktop
-export SKITTRAX_X11_TRACE=$WORK/trace.jsonl SKITTRAX_X11_TRACE_COUNT=draw,erased
+export SKITTRAX_X11_TRACE=$WORK/trace.jsonl SKITTRAX_X11_TRACE_COUNT=draw,erased,window
 run_for "$SECS" "$BIN" --config-dir "$WORK/config" /nomin
 [ "$RC" = 0 ] || echo "x11_cost: skittrax exited with $RC" >&2
 read -r steps _ < <(draws_after "$WORK/trace.jsonl")
