@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/opaque_runs.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -36,7 +38,12 @@ int IconPixmaps::entry(const gfx::Icon& icon) {
     if (found != byPicture_.end()) return found->second;
     if (icon.width <= 0 || icon.height <= 0 || !conn_.alive() || entries_.size() >= kMaxEntries)
         return kNone;
-    Entry e{icon.width, icon.height, LookOf(icon), 0};
+    Entry e{icon.width, icon.height, LookOf(icon), {}, 0};
+    gfx::Surface picture(icon.width, icon.height);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x)
+            picture.set(x, y, e.look[static_cast<std::size_t>(y) * icon.width + x]);
+    gfx::OpaqueRuns(picture, picture.bounds(), e.runs);
     send(e);
     entries_.push_back(std::move(e));
     int index = static_cast<int>(entries_.size() - 1);
@@ -81,6 +88,10 @@ bool IconPixmaps::shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) 
             return false;
     }
     return true;
+}
+
+const std::vector<gfx::Rect>& IconPixmaps::runs(int entry) const {
+    return entries_[static_cast<std::size_t>(entry)].runs;
 }
 
 void IconPixmaps::copy(int entry, const gfx::Rect& r, const gfx::Rect& part, Drawable dst) const {

@@ -36,6 +36,8 @@ public:
     int entry(const gfx::Icon& icon);
     // Whether the surface shows exactly the entry's picture with its corner at r.
     bool shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const;
+    // The entry's opaque pixels as rectangles, the picture's corner at 0,0.
+    const std::vector<gfx::Rect>& runs(int entry) const;
     // Copies the part of the entry's picture that lies in part, the picture
     // having its corner at r, to the same place of dst.
     void copy(int entry, const gfx::Rect& r, const gfx::Rect& part, Drawable dst) const;
@@ -44,6 +46,7 @@ private:
     struct Entry {
         int width = 0, height = 0;
         std::vector<std::uint8_t> look;  // palette index per pixel, 16 where transparent
+        std::vector<gfx::Rect> runs;
         Pixmap pixmap = 0;
     };
     static std::vector<std::uint8_t> LookOf(const gfx::Icon& icon);

@@ -217,7 +217,6 @@ void SpriteLayer::push() {
             for (const gfx::Rect& c : changed_.rects())
                 s.touched = s.touched || !s.rect.intersect(c).empty();
             if (s.touched && rescan(s)) shapeChanged_ = true;
-            s.copied = s.touched && !s.opaque.empty() && icons_->shownAt(s.icon, surface_, s.rect);
         }
         changedBoxes(boxes);
         boxes = MergeNear(std::move(boxes));
@@ -239,11 +238,19 @@ void SpriteLayer::push() {
     changed_.clear();
 }
 
-// Reads a sprite's opaque pixels from the surface again.  Returns whether
-// its part of the shape changed.
+// Reads a sprite's opaque pixels from the surface again; a sprite shown as
+// its icon has the icon's runs, and its pixels go as a copy.  Returns
+// whether its part of the shape changed.
 bool SpriteLayer::rescan(Sprite& s) {
     runs_.clear();
-    gfx::OpaqueRuns(surface_, s.rect, runs_);
+    s.copied = icons_->shownAt(s.icon, surface_, s.rect);
+    if (s.copied) {
+        for (const gfx::Rect& r : icons_->runs(s.icon))
+            runs_.push_back(r.offset(s.rect.left, s.rect.top));
+        s.copied = !runs_.empty();
+    } else {
+        gfx::OpaqueRuns(surface_, s.rect, runs_);
+    }
     gfx::Rect box{};
     bool same = runs_.size() == s.shape.size();
     for (std::size_t i = 0; i < runs_.size(); ++i) {
