@@ -67,8 +67,10 @@ void RowRuns(const std::uint8_t* row, int left, int width, std::vector<int>& run
 void OpaqueRuns(const Surface& s, const Rect& area, std::vector<Rect>& out) {
     Rect a = area.intersect(s.bounds());
     if (a.empty()) return;
-    std::vector<int> runs;
-    std::vector<std::size_t> above, current;  // indices into out, left to right
+    // Scratch kept from call to call: the layer reads a few sprites a step.
+    static thread_local std::vector<int> runs;
+    static thread_local std::vector<std::size_t> above, current;  // indices into out
+    above.clear();
     for (int y = a.top; y < a.bottom; ++y) {
         runs.clear();
         RowRuns(s.pixels().data() + static_cast<std::size_t>(y) * s.width() + a.left, a.left,
