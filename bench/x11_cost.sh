@@ -6,13 +6,17 @@
 # that jump to new places every half second (MOVE_EVERY), so that the
 # roaches keep losing their cover and keep running, as the penguins do.  Measured for each:
 #   - own CPU and the X server's CPU per 1000 sprite moves (a roach step
-#     or a penguin frame), from /proc, leaving out the first 3 seconds;
+#     or a penguin frame), from /proc/PID/task/*/schedstat (nanoseconds: a
+#     run costs only a few clock ticks), leaving out the first 3 seconds;
 #   - X requests and round trips (requests with a reply) per move in the
 #     steady state (after the first 3 seconds), counted by xtrace in a
 #     second, shorter run;
 #   - resident memory at the end, and its peak.
-# A roach step is counted from the program's trace (SKITTRAX_X11_TRACE,
-# which therefore is part of the measured cost).  A penguin move is one
+# A roach step is a sprite drawn, counted by the program's trace
+# (SKITTRAX_X11_TRACE) with SKITTRAX_X11_TRACE_COUNT=draw,erased,window: the
+# per-step events are only counted, and their totals written once a
+# second, so the trace costs next to nothing; the steps from the 3rd second
+# to the end signal are read off those totals.  A penguin move is one
 # CopyArea of a penguin, counted by xtrace; the CPU run is scaled by the
 # rate xtrace saw.
 #
@@ -49,8 +53,7 @@ if [ ${#want[@]} -gt 0 ] && [ "$(id -u)" = 0 ]; then
     || echo "x11_cost: could not install ${want[*]}; those parts are skipped" >&2
 fi
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system, in clock ticks
-HZ=$(getconf CLK_TCK)
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {print n + 0}'; }
 
 # desktop: a fresh Xvfb, openbox, three xterms and their mover; sets XVFB.
 desktop() {
@@ -92,7 +95,7 @@ stop_desktop() {
 }
 
 # run_for SECONDS CMD...: runs the program for that long and sets OWN and
-# SERVER, the CPU clock ticks of it and of the X server from the 3rd second
+# SERVER, the CPU nanoseconds of it and of the X server from the 3rd second
 # on (start-up is not what we measure), RSS and PEAK (kB) at the end, and RC,
 # its exit code once told to end.
 run_for() {
@@ -101,10 +104,10 @@ run_for() {
   "$@" >/dev/null 2>"$WORK/stderr" &
   pid=$!
   sleep 3
-  x0=$(ticks "$XVFB") o0=$(ticks "$pid")
+  x0=$(cpu_ns "$XVFB") o0=$(cpu_ns "$pid")
   sleep $((secs - 3))
-  OWN=$(($(ticks "$pid") - o0))
-  SERVER=$(($(ticks "$XVFB") - x0))
+  OWN=$(($(cpu_ns "$pid") - o0))
+  SERVER=$(($(cpu_ns "$XVFB") - x0))
   RSS=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
   PEAK=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   kill "$pid"
@@ -138,20 +141,29 @@ print(req, rep, copy)
 EOF
 }
 
-draws_after() {  # draws in a skittrax trace after the first 3 seconds, and in all
+# draws_after TRACE: sprites drawn from the 3rd second until the end signal,
+# and in all, from the running totals of a counting trace (linear between them).
+draws_after() {
   "$PYTHON" - "$1" <<'EOF'
 import json, sys
-late = total = 0
+points, end = [(0, 0)], None
 for line in open(sys.argv[1]):
     e = json.loads(line)
-    if e["event"] == "draw":
-        total += 1
-        late += e["t"] >= 3000
-print(late, total)
+    if e["event"] == "count" and "draw" in e:
+        points.append((e["t"], e["draw"]))
+    elif e["event"] == "signal" and end is None:
+        end = e["t"]
+def at(t):
+    for (t0, n0), (t1, n1) in zip(points, points[1:]):
+        if t <= t1:
+            return n0 + (n1 - n0) * (t - t0) / (t1 - t0) if t1 > t0 else n1
+    return points[-1][1]
+end = points[-1][0] if end is None else end
+print(round(at(end) - at(3000)), points[-1][1])
 EOF
 }
 
-per1000() { awk -v t="$1" -v hz="$HZ" -v n="$2" 'BEGIN { if (n > 0) printf "%.4f", t / hz / n * 1000; else print "n/a" }'; }
+per1000() { awk -v t="$1" -v n="$2" 'BEGIN { if (n > 0) printf "%.4f", t / 1e9 / n * 1000; else print "n/a" }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
 mkdir -p "$WORK/config"
@@ -161,7 +173,7 @@ echo "x11_cost: ${SECS}s runs under Xvfb 1280x1024 + openbox + 3 xterms moved ev
 
 # --- skittrax
 desktop
-export SKITTRAX_X11_TRACE=$WORK/trace.jsonl
+export SKITTRAX_X11_TRACE=$WORK/trace.jsonl SKITTRAX_X11_TRACE_COUNT=draw,erased,window
 run_for "$SECS" "$BIN" --config-dir "$WORK/config" /nomin
 [ "$RC" = 0 ] || echo "x11_cost: skittrax exited with $RC" >&2
 read -r steps _ < <(draws_after "$WORK/trace.jsonl")
@@ -178,7 +190,7 @@ if command -v xtrace >/dev/null; then
   sk_req=$(ratio "$req" "$late") sk_rt=$(ratio "$rep" "$late")
   stop_desktop
 fi
-unset SKITTRAX_X11_TRACE
+unset SKITTRAX_X11_TRACE SKITTRAX_X11_TRACE_COUNT
 
 # --- xpenguins
 xp_cpu=n/a xp_server=n/a xp_req=n/a xp_rt=n/a xp_rss=n/a xp_peak=n/a xp_moves=n/a

@@ -18,9 +18,7 @@ void PaintDesktopBackground(HDC hdc, const gfx::Region&) {
     auto cv = CanvasOf(hdc);
     if (!cv) return;
     std::uint8_t fill = c.desktop.desktopFill();
-    for (const gfx::Rect& r : cv->clip.rects())
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) cv->surface->set(x, y, fill);
+    cv->surface->fill(cv->clip.bounds(), static_cast<gfx::Color>(fill), cv->clip);
     if (fill > 15) return;  // over a real desktop each icon's own window shows its title
     for (HWND t : c.topLevel) {
         Window& w = c.get(t);

@@ -68,10 +68,15 @@ void Region::add(const Region& r) {
     for (const Rect& x : r.rects_) add(x);
 }
 
+// Exposure works out visible regions many times a step: a cut that misses
+// changes nothing, and the pieces are gathered in a buffer that is swapped
+// with the region's own, so the two buffers are reused, not allocated.
 void Region::subtract(const Rect& r) {
     if (r.empty() || rects_.empty()) return;
-    std::vector<Rect> next;
-    next.reserve(rects_.size() + 4);
+    auto hit = [&](const Rect& have) { return !have.intersect(r).empty(); };
+    if (std::none_of(rects_.begin(), rects_.end(), hit)) return;
+    static thread_local std::vector<Rect> next;
+    next.clear();
     for (const Rect& have : rects_) cutOut(have, r, next);
     rects_.swap(next);
 }

@@ -8,6 +8,8 @@
 #include <bit>
 #include <stdexcept>
 
+#include "platform/gfx/opaque_runs.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -19,35 +21,6 @@ bool Opaque(std::uint8_t index) {
 XRectangle ToX(const gfx::Rect& r) {
     return {static_cast<short>(r.left), static_cast<short>(r.top),
             static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())};
-}
-
-// The opaque pixels of an area as rectangles: runs along each row, a run
-// that continues the same run of the row above making its rectangle taller.
-void OpaqueRuns(const gfx::Surface& s, const gfx::Rect& area, std::vector<XRectangle>& out) {
-    std::vector<std::size_t> above, current;  // indices into out, left to right
-    for (int y = area.top; y < area.bottom; ++y) {
-        current.clear();
-        std::size_t match = 0;
-        for (int x = area.left; x < area.right;) {
-            if (!Opaque(s.at(x, y))) {
-                ++x;
-                continue;
-            }
-            int start = x;
-            while (x < area.right && Opaque(s.at(x, y))) ++x;
-            while (match < above.size() && out[above[match]].x < start) ++match;
-            if (match < above.size() && out[above[match]].x == start &&
-                out[above[match]].width == x - start) {
-                ++out[above[match]].height;
-                current.push_back(above[match]);
-            } else {
-                out.push_back(XRectangle{static_cast<short>(start), static_cast<short>(y),
-                                         static_cast<unsigned short>(x - start), 1});
-                current.push_back(out.size() - 1);
-            }
-        }
-        std::swap(above, current);
-    }
 }
 
 gfx::Rect Bounds(const gfx::Rect& a, const gfx::Rect& b) {
@@ -130,7 +103,9 @@ SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
     a.event_mask = ButtonPressMask | ButtonReleaseMask;
     win_ = XCreateWindow(d, conn.root(), 0, 0, screenWidth + 1, screenHeight + 1, 0, CopyFromParent,
                          InputOutput, CopyFromParent, CWEventMask, &a);
-    gc_ = XCreateGC(d, win_, 0, nullptr);
+    XGCValues values{};
+    values.graphics_exposures = False;  // copies between pixmaps: no NoExpose event each
+    gc_ = XCreateGC(d, win_, GCGraphicsExposures, &values);
     picture_ = makePicture(screenWidth + 1, screenHeight + 1);
     XSetWindowBackgroundPixmap(d, win_, picture_);
     DescribeToManager(conn, win_, screenWidth + 1, screenHeight + 1);
@@ -145,10 +120,12 @@ SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
         x.blue = static_cast<unsigned short>(c.b * 257);
         pixel_[i] = XAllocColor(d, map, &x) ? x.pixel : BlackPixel(d, conn.screen());
     }
+    icons_.emplace(conn, win_, gc_, pixel_);
 }
 
 SpriteLayer::~SpriteLayer() {
     Display* d = conn_.display();
+    icons_.reset();
     XFreeGC(d, gc_);  // also Xlib's own memory: needed even when the server has gone
     if (!conn_.alive()) return;
     XDestroyWindow(d, win_);
@@ -186,9 +163,12 @@ void SpriteLayer::resize(int screenWidth, int screenHeight) {
         for (int x = keep.left; x < keep.right; ++x) resized.set(x, y, surface_.at(x, y));
     surface_ = std::move(resized);
     changed_.intersect(surface_.bounds());
-    for (gfx::Rect& r : sprites_) r = r.intersect(surface_.bounds());
-    std::erase_if(sprites_, [](const gfx::Rect& r) { return r.empty(); });
-    inputChanged_ = true;
+    for (Sprite& s : sprites_) {
+        s.rect = s.rect.intersect(surface_.bounds());
+        rescan(s);
+    }
+    std::erase_if(sprites_, [](const Sprite& s) { return s.rect.empty(); });
+    shapeChanged_ = inputChanged_ = true;
     Display* d = conn_.display();
     Pixmap old = picture_;
     picture_ = makePicture(screenWidth + 1, screenHeight + 1);
@@ -210,10 +190,16 @@ void SpriteLayer::changed(const gfx::Region& area) {
     changed_.add(a);
 }
 
-void SpriteLayer::spriteDrawn(const gfx::Rect& rect) {
+void SpriteLayer::spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture) {
     gfx::Rect r = rect.intersect(surface_.bounds());
-    if (r.empty() || std::find(sprites_.begin(), sprites_.end(), r) != sprites_.end()) return;
-    sprites_.push_back(r);
+    if (r.empty()) return;
+    int icon = picture && r == rect ? icons_->entry(*picture) : IconPixmaps::kNone;
+    for (Sprite& s : sprites_)
+        if (s.rect == r) {
+            s.icon = icon;
+            return;
+        }
+    sprites_.push_back({r, {}, {}, true, icon});
     inputChanged_ = true;
 }
 
@@ -222,99 +208,168 @@ void SpriteLayer::push() {
         changed_.clear();
         return;
     }
+    // The pixels go into the background first, so that the shape shows them
+    // the moment it grows; the window is cleared after the shape changed, so
+    // that it never shows a pixel outside the sprites.
+    std::vector<gfx::Rect> boxes;
     if (!changed_.empty()) {
-        // The pixels go into the background first, so that the shape shows
-        // them the moment it grows; the window is cleared after the shape
-        // changed, so that it never shows a pixel outside the sprites.
-        std::vector<gfx::Rect> boxes;
-        for (const gfx::Rect& r : changed_.rects()) boxes.push_back(opaqueBounds(r));
+        for (Sprite& s : sprites_) {
+            for (const gfx::Rect& c : changed_.rects())
+                s.touched = s.touched || !s.rect.intersect(c).empty();
+            if (s.touched && rescan(s)) shapeChanged_ = true;
+        }
+        changedBoxes(boxes);
         boxes = MergeNear(std::move(boxes));
         for (const gfx::Rect& r : boxes) putPixels(r);
-        forgetErasedSprites();
-        setShape();
-        for (const gfx::Rect& r : boxes)
-            XClearArea(conn_.display(), win_, r.left, r.top, static_cast<unsigned>(r.width()),
-                       static_cast<unsigned>(r.height()), False);
+        copySprites(boxes);
     }
+    forgetErasedSprites();
+    if (shapeChanged_) setShape();
+    for (const gfx::Rect& r : boxes)
+        XClearArea(conn_.display(), win_, r.left, r.top, static_cast<unsigned>(r.width()),
+                   static_cast<unsigned>(r.height()), False);
     if (inputChanged_) {
-        std::vector<XRectangle> rects;
-        for (const gfx::Rect& r : sprites_) rects.push_back(ToX(r));
-        XShapeCombineRectangles(conn_.display(), win_, ShapeInput, 0, 0, rects.data(),
-                                static_cast<int>(rects.size()), ShapeSet, Unsorted);
+        request_.clear();
+        for (const Sprite& s : sprites_) request_.push_back(ToX(s.rect));
+        XShapeCombineRectangles(conn_.display(), win_, ShapeInput, 0, 0, request_.data(),
+                                static_cast<int>(request_.size()), ShapeSet, Unsorted);
         inputChanged_ = false;
     }
     changed_.clear();
 }
 
+// Reads a sprite's opaque pixels from the surface again; a sprite shown as
+// its icon has the icon's runs, and its pixels go as a copy.  Returns
+// whether its part of the shape changed.
+bool SpriteLayer::rescan(Sprite& s) {
+    runs_.clear();
+    s.copied = icons_->shownAt(s.icon, surface_, s.rect);
+    if (s.copied) {
+        for (const gfx::Rect& r : icons_->runs(s.icon))
+            runs_.push_back(r.offset(s.rect.left, s.rect.top));
+        s.copied = !runs_.empty();
+    } else {
+        gfx::OpaqueRuns(surface_, s.rect, runs_);
+    }
+    gfx::Rect box{};
+    bool same = runs_.size() == s.shape.size();
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        const gfx::Rect& r = runs_[i];
+        box = i == 0 ? r : Bounds(box, r);
+        if (same) {
+            XRectangle x = ToX(r), had = s.shape[i];
+            same = x.x == had.x && x.y == had.y && x.width == had.width && x.height == had.height;
+        }
+    }
+    s.opaque = box;
+    if (same) return false;
+    s.shape.clear();
+    for (const gfx::Rect& r : runs_) s.shape.push_back(ToX(r));
+    return true;
+}
+
+// The boxes whose pixels the server needs: every opaque pixel of a changed
+// area lies in a sprite's rectangle, and there in the box around its opaque
+// pixels, both read again since the change.  A copied sprite brings every
+// pixel of its box, so a box inside one (what is left of the same roach one
+// step back, say) needs nothing more.
+void SpriteLayer::changedBoxes(std::vector<gfx::Rect>& boxes) const {
+    auto copied = [&](const gfx::Rect& b) {
+        for (const Sprite& s : sprites_)
+            if (s.copied && b.intersect(s.opaque) == b) return true;
+        return false;
+    };
+    for (const gfx::Rect& c : changed_.rects())
+        for (const Sprite& s : sprites_) {
+            gfx::Rect b = s.opaque.intersect(c);
+            if (!b.empty() && !copied(b)) boxes.push_back(b);
+        }
+}
+
+// The sprites shown exactly as their pictures: a copy between pixmaps
+// each.  Their boxes join those the window is cleared over.
+void SpriteLayer::copySprites(std::vector<gfx::Rect>& cleared) {
+    bool any = false;
+    for (Sprite& s : sprites_) {
+        if (!s.copied) continue;
+        icons_->copy(s.icon, s.rect, s.opaque, picture_);
+        cleared.push_back(s.opaque);
+        s.copied = false;
+        any = true;
+    }
+    if (any) cleared = MergeNear(std::move(cleared));
+}
+
+// A sprite that a change touched and left without a pixel is gone.
+void SpriteLayer::forgetErasedSprites() {
+    auto gone = std::stable_partition(sprites_.begin(), sprites_.end(), [](const Sprite& s) {
+        return !s.touched || !s.shape.empty();
+    });
+    if (gone != sprites_.end()) {
+        if (erased_)
+            for (auto it = gone; it != sprites_.end(); ++it) erased_(it->rect);
+        sprites_.erase(gone, sprites_.end());
+        inputChanged_ = true;
+    }
+    for (Sprite& s : sprites_) s.touched = false;
+}
+
 // The whole shape in one request: every change of shape makes the server,
 // and a reparenting manager after it, work out the windows' clipping again,
-// so one change a batch costs less than a cut and an addition.  Every opaque
-// pixel lies in some sprite's rectangle, so those are all there is to scan.
+// so one change a batch costs less than a cut and an addition.
 void SpriteLayer::setShape() {
-    std::vector<XRectangle> runs;
-    for (const gfx::Rect& r : sprites_) OpaqueRuns(surface_, r, runs);
-    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, runs.data(),
-                            static_cast<int>(runs.size()), ShapeSet, Unsorted);
-}
-
-void SpriteLayer::forgetErasedSprites() {
-    auto erased = [&](const gfx::Rect& r) {
-        bool touched = false;
-        for (const gfx::Rect& c : changed_.rects()) touched = touched || !r.intersect(c).empty();
-        return touched && opaqueBounds(r).empty();
-    };
-    auto gone = std::stable_partition(sprites_.begin(), sprites_.end(),
-                                      [&](const gfx::Rect& r) { return !erased(r); });
-    if (gone == sprites_.end()) return;
-    if (erased_)
-        for (auto it = gone; it != sprites_.end(); ++it) erased_(*it);
-    sprites_.erase(gone, sprites_.end());
-    inputChanged_ = true;
-}
-
-gfx::Rect SpriteLayer::opaqueBounds(const gfx::Rect& area) const {
-    gfx::Rect b{area.right, area.bottom, area.left, area.top};
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (Opaque(surface_.at(x, y))) {
-                b.left = std::min(b.left, x);
-                b.right = std::max(b.right, x + 1);
-                b.top = std::min(b.top, y);
-                b.bottom = std::max(b.bottom, y + 1);
-            }
-    return b.empty() ? gfx::Rect{} : b;
+    request_.clear();
+    for (const Sprite& s : sprites_)
+        request_.insert(request_.end(), s.shape.begin(), s.shape.end());
+    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, request_.data(),
+                            static_cast<int>(request_.size()), ShapeSet, Unsorted);
+    shapeChanged_ = false;
 }
 
 // The common 32-bit pixels in the machine's own byte order are written
-// directly; anything else goes through Xlib's per-pixel call.
+// directly; anything else goes through Xlib's per-pixel call.  Pixels
+// outside the sprites are made black: outside the shape, but never garbage.
 void SpriteLayer::fillImage(XImage& img, const gfx::Rect& r) {
     bool direct =
         img.bits_per_pixel == 32 &&
         img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    constexpr std::uint8_t kBlack = gfx::Black;
+    auto pixel = [&](std::uint8_t c) { return pixel_[Opaque(c) ? c : kBlack]; };
     for (int y = r.top; y < r.bottom; ++y) {
-        std::uint32_t* row = imageBuffer_.data() + (y - r.top) * (img.bytes_per_line / 4);
-        for (int x = r.left; x < r.right; ++x) {
-            std::uint8_t c = surface_.at(x, y);
-            if (!Opaque(c)) c = gfx::Black;  // outside the shape, but never garbage
-            if (direct)
-                row[x - r.left] = static_cast<std::uint32_t>(pixel_[c]);
-            else
-                XPutPixel(&img, x - r.left, y - r.top, pixel_[c]);
+        const std::uint8_t* src =
+            surface_.pixels().data() + static_cast<std::size_t>(y) * surface_.width() + r.left;
+        if (direct) {
+            std::uint32_t* row = imageBuffer_.data() +
+                                 static_cast<std::size_t>(y - r.top) * (img.bytes_per_line / 4);
+            for (int x = 0; x < r.width(); ++x) row[x] = static_cast<std::uint32_t>(pixel(src[x]));
+        } else {
+            for (int x = 0; x < r.width(); ++x) XPutPixel(&img, x, y - r.top, pixel(src[x]));
         }
     }
 }
 
+// One image, grown to the largest box so far, serves every box: XPutImage
+// sends the part of it a box needs, so a step allocates nothing.
 void SpriteLayer::putPixels(const gfx::Rect& r) {
     Display* d = conn_.display();
-    int screen = conn_.screen();
-    XImage* img = XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, 0,
-                               nullptr, r.width(), r.height(), 32, 0);
-    if (!img) return;
-    imageBuffer_.resize((static_cast<std::size_t>(img->bytes_per_line) * r.height() + 3) / 4);
-    img->data = reinterpret_cast<char*>(imageBuffer_.data());
-    fillImage(*img, r);
-    XPutImage(d, picture_, gc_, img, 0, 0, r.left, r.top, r.width(), r.height());
-    img->data = nullptr;  // ours, not Xlib's to free
+    if (!image_ || image_->width < r.width() || image_->height < r.height()) {
+        int width = std::max(r.width(), image_ ? image_->width : 64);
+        int height = std::max(r.height(), image_ ? image_->height : 64);
+        int screen = conn_.screen();
+        image_.reset(XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, 0,
+                                  nullptr, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), 32, 0));
+        if (!image_) return;
+        imageBuffer_.assign((static_cast<std::size_t>(image_->bytes_per_line) * height + 3) / 4, 0);
+        image_->data = reinterpret_cast<char*>(imageBuffer_.data());
+    }
+    fillImage(*image_, r);
+    XPutImage(d, picture_, gc_, image_.get(), 0, 0, r.left, r.top, static_cast<unsigned>(r.width()),
+              static_cast<unsigned>(r.height()));
+}
+
+void SpriteLayer::ImageFree::operator()(XImage* img) const {
+    img->data = nullptr;  // the layer's buffer, not Xlib's to free
     XDestroyImage(img);
 }
 

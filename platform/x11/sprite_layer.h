@@ -19,20 +19,25 @@
 // frame only when it hears of a change, and every step would otherwise
 // come back as a burst of Expose strips to answer.  Changes are collected
 // and sent when the message loop runs dry, a batch at a time: the opaque
-// pixels into the pixmap, the shape for the changed area (cut it out, add
-// the opaque runs back), the input region when the set of sprites changed,
-// and a clear of the window there, which shows the new background.  No
-// request waits for a reply.
+// pixels into the pixmap, the shape when it changed, the input region when
+// the set of sprites changed, and a clear of the window there, which shows
+// the new background.  No request waits for a reply.  Each sprite keeps the
+// part of the shape it accounts for, read again from the surface only when
+// a change touches its rectangle: a step reads two or three small
+// rectangles, never the area a moved window uncovered.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/surface.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/icon_pixmaps.h"
 
 namespace platform::x11 {
 
@@ -58,19 +63,32 @@ public:
 
     // The picture changed over this area (screen coordinates).
     void changed(const gfx::Region& area);
-    // A sprite was drawn here; its rectangle joins the input region until
-    // none of its pixels is left.
-    void spriteDrawn(const gfx::Rect& rect);
+    // A sprite was drawn here, of this picture when it is an icon; its
+    // rectangle joins the input region until none of its pixels is left.
+    void spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture = nullptr);
     // Sends what changed since the last push.
     void push();
 
 private:
-    void setShape();
+    // A sprite's rectangle and, as last read from the surface, its opaque
+    // pixels: the part of the shape it accounts for.
+    struct Sprite {
+        gfx::Rect rect;
+        gfx::Rect opaque;  // the box around shape
+        std::vector<XRectangle> shape;
+        bool touched = false;
+        int icon = IconPixmaps::kNone;  // the picture last drawn there whole
+        bool copied = false;            // shown as that picture: its pixels go as a copy
+    };
+
+    bool rescan(Sprite& s);
+    void changedBoxes(std::vector<gfx::Rect>& boxes) const;
+    void copySprites(std::vector<gfx::Rect>& cleared);
     void forgetErasedSprites();
+    void setShape();
     void putPixels(const gfx::Rect& box);  // box: opaque pixels in it
     Pixmap makePicture(int width, int height);
     void fillImage(XImage& img, const gfx::Rect& r);
-    gfx::Rect opaqueBounds(const gfx::Rect& area) const;
 
     Connection& conn_;
     XWindow win_ = 0;
@@ -78,10 +96,18 @@ private:
     GC gc_ = nullptr;
     gfx::Surface surface_;
     std::array<unsigned long, 16> pixel_{};  // X pixel value of each palette index
-    gfx::Region changed_;                    // shape and pixels to send
-    std::vector<gfx::Rect> sprites_;         // input region
+    std::optional<IconPixmaps> icons_;
+    gfx::Region changed_;          // shape and pixels to send
+    std::vector<Sprite> sprites_;  // their rectangles are the input region
+    bool shapeChanged_ = false;
     bool inputChanged_ = false;
-    std::vector<std::uint32_t> imageBuffer_;  // an XImage's pixels, 32-bit aligned
+    std::vector<gfx::Rect> runs_;      // scratch for rescan
+    std::vector<XRectangle> request_;  // scratch for a shape request
+    struct ImageFree {
+        void operator()(XImage* img) const;
+    };
+    std::unique_ptr<XImage, ImageFree> image_;  // what the pixels are sent from
+    std::vector<std::uint32_t> imageBuffer_;    // its pixels, 32-bit aligned
     std::function<void(const gfx::Rect&)> erased_;
 };
 

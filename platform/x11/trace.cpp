@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 
 namespace platform::x11 {
 
@@ -22,13 +23,41 @@ std::unique_ptr<Trace> Trace::FromEnvironment() {
         std::perror(path);
         return nullptr;
     }
-    return std::make_unique<Trace>(f);
+    auto trace = std::make_unique<Trace>(f);
+    if (const char* counted = std::getenv("SKITTRAX_X11_TRACE_COUNT")) {
+        std::string_view names = counted;
+        while (!names.empty()) {
+            std::size_t comma = names.find(',');
+            std::string_view name = names.substr(0, comma);
+            if (!name.empty()) trace->counts_.emplace(name, 0);
+            names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+        }
+    }
+    return trace;
 }
 
 Trace::Trace(std::FILE* f) : file_(f), startMs_(NowMs()) {}
 
 Trace::~Trace() {
+    writeCounts();
     std::fclose(file_);
+}
+
+bool Trace::wants(const char* event) {
+    if (counts_.empty()) return true;
+    auto it = counts_.find(std::string_view(event));
+    if (it == counts_.end()) return true;
+    ++it->second;
+    countsChanged_ = true;
+    return false;
+}
+
+void Trace::writeCounts() {
+    if (!countsChanged_) return;
+    countsChanged_ = false;
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (const auto& [name, n] : counts_) fields[name] = n;
+    write("count", std::move(fields));
 }
 
 void Trace::write(const char* event, nlohmann::ordered_json fields) {
@@ -43,6 +72,11 @@ void Trace::flush(bool always) {
     constexpr long long kLatestMs = 250;
     long long now = NowMs();
     if (!always && now - flushedMs_ < kLatestMs) return;
+    // Totals once a second are enough to tell a rate, and cost one write.
+    if (now - countedMs_ >= 1000) {
+        writeCounts();
+        countedMs_ = now;
+    }
     std::fflush(file_);
     flushedMs_ = now;
 }

@@ -14,14 +14,23 @@
 //   signal  {"signal":15}     lost {}
 //   exit    {"code":0,"xErrors":0,"draws":n}   xErrors: X errors that were not
 //           expected; draws: sprites drawn on the desktop in all
+//   count   {"draw":n,...}   see below
 // Lines go out at the latest a quarter of a second after they were written,
 // and whenever the program is about to sleep for longer, so a test can
 // follow them live without a system call for every step.
+//
+// SKITTRAX_X11_TRACE_COUNT names events (comma-separated, e.g. "draw,erased")
+// that are counted instead of written: a line a step would cost a measure
+// of the program's own cost as much as the step.  Their running totals go
+// out as a count line at most once a second, when a total changed, and at
+// the end.
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace platform::x11 {
 
@@ -34,14 +43,22 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
+    // Whether a line for this event is wanted; one that is only counted is
+    // counted here.  Ask before building the line's fields.
+    bool wants(const char* event);
     void write(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
     // Writes out what is buffered when it has waited long enough, or always.
     void flush(bool always = false);
 
 private:
+    void writeCounts();
+
     std::FILE* file_;
     long long startMs_;
     long long flushedMs_ = 0;
+    std::map<std::string, long, std::less<>> counts_;  // the counted events' totals
+    bool countsChanged_ = false;
+    long long countedMs_ = 0;
 };
 
 }  // namespace platform::x11

@@ -43,7 +43,8 @@ X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals
       height_(DisplayHeight(conn.display(), conn.screen())),
       layer_(conn, width_, height_,
              [this](const gfx::Rect& r) {
-                 this->trace("erased", {{"rect", RectJson(r)}});
+                 if (trace_ && trace_->wants("erased"))
+                     this->trace("erased", {{"rect", RectJson(r)}});
              }),
       mirror_(conn),
       own_(conn, mirror_, std::move(unseenClasses),
@@ -334,6 +335,7 @@ void X11Desktop::windowChanged(HWND hwnd) {
     auto [seen, fresh] = traced_.try_emplace(hwnd, w->rect, w->visible);
     if (!fresh && seen->second == std::pair(w->rect, w->visible)) return;
     seen->second = {w->rect, w->visible};
+    if (!trace_->wants("window")) return;
     trace("window", {{"handle", hwnd},
                      {"class", w->className},
                      {"rect", RectJson(w->rect)},
@@ -354,10 +356,11 @@ void X11Desktop::Sink::iconDrawn(HWND window, HICON icon, int x, int y) {
     const gfx::Icon* picture = IconPicture(icon);
     if (!picture) return;
     gfx::Rect r{x, y, x + picture->width, y + picture->height};
-    d_.layer_.spriteDrawn(r);
+    d_.layer_.spriteDrawn(r, picture);
     d_.drawnSinceFlush_.add(r);
     ++d_.draws_;
-    d_.trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
+    if (d_.trace_ && d_.trace_->wants("draw"))
+        d_.trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
 }
 
 void X11Desktop::Sink::minimized(HWND hwnd) {

@@ -1,0 +1,105 @@
+#include "platform/x11/icon_pixmaps.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx/opaque_runs.h"
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr std::size_t kMaxEntries = 64;  // a program's sprites use a few dozen pictures
+constexpr std::uint8_t kTransparent = 16;
+
+}  // namespace
+
+IconPixmaps::IconPixmaps(Connection& conn, XWindow like, GC gc,
+                         const std::array<unsigned long, 16>& pixel)
+    : conn_(conn), like_(like), gc_(gc), pixel_(pixel) {}
+
+IconPixmaps::~IconPixmaps() {
+    if (!conn_.alive()) return;
+    for (const Entry& e : entries_) XFreePixmap(conn_.display(), e.pixmap);
+}
+
+std::vector<std::uint8_t> IconPixmaps::LookOf(const gfx::Icon& icon) {
+    std::vector<std::uint8_t> look(icon.pixels.size(), kTransparent);
+    for (std::size_t i = 0; i < look.size(); ++i)
+        if (icon.opaque[i]) look[i] = icon.pixels[i] & 15;
+    return look;
+}
+
+// Found by the picture's address alone: were that address reused for
+// another picture, the surface would not match the entry's look and the
+// sprite's pixels would simply be sent as an image.
+int IconPixmaps::entry(const gfx::Icon& icon) {
+    auto found = byPicture_.find(&icon);
+    if (found != byPicture_.end()) return found->second;
+    if (icon.width <= 0 || icon.height <= 0 || !conn_.alive() || entries_.size() >= kMaxEntries)
+        return kNone;
+    Entry e{icon.width, icon.height, LookOf(icon), {}, 0};
+    gfx::Surface picture(icon.width, icon.height);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x)
+            picture.set(x, y, e.look[static_cast<std::size_t>(y) * icon.width + x]);
+    gfx::OpaqueRuns(picture, picture.bounds(), e.runs);
+    send(e);
+    entries_.push_back(std::move(e));
+    int index = static_cast<int>(entries_.size() - 1);
+    byPicture_[&icon] = index;
+    return index;
+}
+
+// Once per picture, so the plain per-pixel calls are fine here.
+void IconPixmaps::send(Entry& e) {
+    Display* d = conn_.display();
+    int screen = conn_.screen();
+    auto depth = static_cast<unsigned>(DefaultDepth(d, screen));
+    e.pixmap = XCreatePixmap(d, like_, static_cast<unsigned>(e.width),
+                             static_cast<unsigned>(e.height), depth);
+    XImage* img =
+        XCreateImage(d, DefaultVisual(d, screen), depth, ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(e.width), static_cast<unsigned>(e.height), 32, 0);
+    if (!img) return;
+    std::vector<char> data(static_cast<std::size_t>(img->bytes_per_line) * e.height);
+    img->data = data.data();
+    for (int y = 0; y < e.height; ++y)
+        for (int x = 0; x < e.width; ++x) {
+            std::uint8_t c = e.look[static_cast<std::size_t>(y) * e.width + x];
+            XPutPixel(img, x, y, pixel_[c < 16 ? c : 0]);  // transparent: black, never shown
+        }
+    XPutImage(d, e.pixmap, gc_, img, 0, 0, 0, 0, static_cast<unsigned>(e.width),
+              static_cast<unsigned>(e.height));
+    img->data = nullptr;  // ours, not Xlib's to free
+    XDestroyImage(img);
+}
+
+bool IconPixmaps::shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= entries_.size()) return false;
+    const Entry& e = entries_[static_cast<std::size_t>(entry)];
+    if (r.width() != e.width || r.height() != e.height || !(r.intersect(s.bounds()) == r))
+        return false;
+    for (int y = 0; y < e.height; ++y) {
+        const std::uint8_t* shown =
+            s.pixels().data() + static_cast<std::size_t>(r.top + y) * s.width() + r.left;
+        if (std::memcmp(shown, e.look.data() + static_cast<std::size_t>(y) * e.width,
+                        static_cast<std::size_t>(e.width)) != 0)
+            return false;
+    }
+    return true;
+}
+
+const std::vector<gfx::Rect>& IconPixmaps::runs(int entry) const {
+    return entries_[static_cast<std::size_t>(entry)].runs;
+}
+
+void IconPixmaps::copy(int entry, const gfx::Rect& r, const gfx::Rect& part, Drawable dst) const {
+    const Entry& e = entries_[static_cast<std::size_t>(entry)];
+    gfx::Rect p = part.intersect(r);
+    if (p.empty() || !e.pixmap) return;
+    XCopyArea(conn_.display(), e.pixmap, dst, gc_, p.left - r.left, p.top - r.top,
+              static_cast<unsigned>(p.width()), static_cast<unsigned>(p.height()), p.left, p.top);
+}
+
+}  // namespace platform::x11

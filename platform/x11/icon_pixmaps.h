@@ -1,0 +1,63 @@
+// The pictures of the icons drawn on the desktop, kept by the X server.
+//
+// A roach's step draws one icon whole on bare desktop; sending those pixels
+// again each step would cost a 4 kB image.  Instead each picture goes to
+// the server once, as a pixmap, and a sprite that the surface shows exactly
+// as its icon (every opaque pixel of the icon, nothing where the icon is
+// transparent) reaches the layer's background as a copy between pixmaps.
+// An entry keeps its own copy of the picture it was made from, and the
+// check compares the surface with that copy, never with the icon, so a
+// picture that went away or changed cannot put wrong pixels on the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/surface.h"
+#include "platform/x11/connection.h"
+
+namespace platform::x11 {
+
+class IconPixmaps {
+public:
+    static constexpr int kNone = -1;
+
+    // pixel: the X pixel value of each palette index, read when a picture is sent.
+    IconPixmaps(Connection& conn, XWindow like, GC gc, const std::array<unsigned long, 16>& pixel);
+    ~IconPixmaps();
+    IconPixmaps(const IconPixmaps&) = delete;
+    IconPixmaps& operator=(const IconPixmaps&) = delete;
+
+    // The entry for this picture, made and sent on first sight; kNone when
+    // there is no room for another.  Cheap when the picture was seen before.
+    int entry(const gfx::Icon& icon);
+    // Whether the surface shows exactly the entry's picture with its corner at r.
+    bool shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const;
+    // The entry's opaque pixels as rectangles, the picture's corner at 0,0.
+    const std::vector<gfx::Rect>& runs(int entry) const;
+    // Copies the part of the entry's picture that lies in part, the picture
+    // having its corner at r, to the same place of dst.
+    void copy(int entry, const gfx::Rect& r, const gfx::Rect& part, Drawable dst) const;
+
+private:
+    struct Entry {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> look;  // palette index per pixel, 16 where transparent
+        std::vector<gfx::Rect> runs;
+        Pixmap pixmap = 0;
+    };
+    static std::vector<std::uint8_t> LookOf(const gfx::Icon& icon);
+    void send(Entry& e);
+
+    Connection& conn_;
+    XWindow like_;
+    GC gc_;
+    const std::array<unsigned long, 16>& pixel_;
+    std::vector<Entry> entries_;
+    std::map<const gfx::Icon*, int> byPicture_;
+};
+
+}  // namespace platform::x11
