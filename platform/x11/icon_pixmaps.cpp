@@ -14,9 +14,8 @@ constexpr std::uint8_t kTransparent = 16;
 
 }  // namespace
 
-IconPixmaps::IconPixmaps(Connection& conn, XWindow like, GC gc,
-                         const std::array<unsigned long, 16>& pixel)
-    : conn_(conn), like_(like), gc_(gc), pixel_(pixel) {}
+IconPixmaps::IconPixmaps(Connection& conn, XWindow like, GC gc, PictureWriter& writer)
+    : conn_(conn), like_(like), gc_(gc), writer_(writer) {}
 
 IconPixmaps::~IconPixmaps() {
     if (!conn_.alive()) return;
@@ -44,35 +43,19 @@ int IconPixmaps::entry(const gfx::Icon& icon) {
         for (int x = 0; x < icon.width; ++x)
             picture.set(x, y, e.look[static_cast<std::size_t>(y) * icon.width + x]);
     gfx::OpaqueRuns(picture, picture.bounds(), e.runs);
-    send(e);
+    send(e, picture);
     entries_.push_back(std::move(e));
     int index = static_cast<int>(entries_.size() - 1);
     byPicture_[&icon] = index;
     return index;
 }
 
-// Once per picture, so the plain per-pixel calls are fine here.
-void IconPixmaps::send(Entry& e) {
+void IconPixmaps::send(Entry& e, const gfx::Surface& picture) {
     Display* d = conn_.display();
-    int screen = conn_.screen();
-    auto depth = static_cast<unsigned>(DefaultDepth(d, screen));
+    auto depth = static_cast<unsigned>(DefaultDepth(d, conn_.screen()));
     e.pixmap = XCreatePixmap(d, like_, static_cast<unsigned>(e.width),
                              static_cast<unsigned>(e.height), depth);
-    XImage* img =
-        XCreateImage(d, DefaultVisual(d, screen), depth, ZPixmap, 0, nullptr,
-                     static_cast<unsigned>(e.width), static_cast<unsigned>(e.height), 32, 0);
-    if (!img) return;
-    std::vector<char> data(static_cast<std::size_t>(img->bytes_per_line) * e.height);
-    img->data = data.data();
-    for (int y = 0; y < e.height; ++y)
-        for (int x = 0; x < e.width; ++x) {
-            std::uint8_t c = e.look[static_cast<std::size_t>(y) * e.width + x];
-            XPutPixel(img, x, y, pixel_[c < 16 ? c : 0]);  // transparent: black, never shown
-        }
-    XPutImage(d, e.pixmap, gc_, img, 0, 0, 0, 0, static_cast<unsigned>(e.width),
-              static_cast<unsigned>(e.height));
-    img->data = nullptr;  // ours, not Xlib's to free
-    XDestroyImage(img);
+    writer_.put(e.pixmap, gc_, picture, picture.bounds(), 0, 0);  // transparent: black, never shown
 }
 
 bool IconPixmaps::shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const {

@@ -18,6 +18,7 @@
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/surface.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/pictures.h"
 
 namespace platform::x11 {
 
@@ -25,8 +26,8 @@ class IconPixmaps {
 public:
     static constexpr int kNone = -1;
 
-    // pixel: the X pixel value of each palette index, read when a picture is sent.
-    IconPixmaps(Connection& conn, XWindow like, GC gc, const std::array<unsigned long, 16>& pixel);
+    // writer: sends each picture, once.
+    IconPixmaps(Connection& conn, XWindow like, GC gc, PictureWriter& writer);
     ~IconPixmaps();
     IconPixmaps(const IconPixmaps&) = delete;
     IconPixmaps& operator=(const IconPixmaps&) = delete;
@@ -50,12 +51,12 @@ private:
         Pixmap pixmap = 0;
     };
     static std::vector<std::uint8_t> LookOf(const gfx::Icon& icon);
-    void send(Entry& e);
+    void send(Entry& e, const gfx::Surface& picture);
 
     Connection& conn_;
     XWindow like_;
     GC gc_;
-    const std::array<unsigned long, 16>& pixel_;
+    PictureWriter& writer_;
     std::vector<Entry> entries_;
     std::map<const gfx::Icon*, int> byPicture_;
 };

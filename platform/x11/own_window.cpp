@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/gfx/opaque_runs.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -159,10 +161,13 @@ void OwnWindow::push() {
 }
 
 void OwnWindow::setShape(const gfx::Surface& picture) {
-    std::vector<XRectangle> runs;
-    OpaqueRuns(picture, picture.bounds(), runs);
-    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, runs.data(),
-                            static_cast<int>(runs.size()), ShapeSet, Unsorted);
+    std::vector<gfx::Rect> runs;
+    gfx::OpaqueRuns(picture, picture.bounds(), runs);
+    std::vector<XRectangle> rects;
+    rects.reserve(runs.size());
+    for (const gfx::Rect& r : runs) rects.push_back(ToX(r));
+    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, rects.data(),
+                            static_cast<int>(rects.size()), ShapeSet, Unsorted);
 }
 
 void OwnWindow::map() {

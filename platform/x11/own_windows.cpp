@@ -74,9 +74,9 @@ bool IsIcon(OwnWindow::Kind k) {
 
 }  // namespace
 
-OwnWindows::OwnWindows(const Connection& conn, Mirror& mirror,
+OwnWindows::OwnWindows(const Connection& conn, PictureWriter& writer, Mirror& mirror,
                        std::vector<std::string> unseenClasses, TraceFn trace)
-    : conn_(conn), mirror_(mirror), trace_(std::move(trace)), writer_(conn), tray_(conn) {
+    : conn_(conn), mirror_(mirror), trace_(std::move(trace)), writer_(writer), tray_(conn) {
     for (const std::string& name : unseenClasses) unseen_.push_back(upper(name));
 }
 

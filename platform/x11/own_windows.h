@@ -45,8 +45,8 @@ class OwnWindows {
 public:
     using TraceFn = std::function<void(const char*, nlohmann::ordered_json)>;
 
-    OwnWindows(const Connection& conn, Mirror& mirror, std::vector<std::string> unseenClasses,
-               TraceFn trace);
+    OwnWindows(const Connection& conn, PictureWriter& writer, Mirror& mirror,
+               std::vector<std::string> unseenClasses, TraceFn trace);
 
     DrawTarget target(HWND topLevel);
     void flushed(HWND topLevel, const gfx::Region& screenArea);
@@ -102,7 +102,7 @@ private:
     Mirror& mirror_;
     std::vector<std::string> unseen_;  // upper-cased
     TraceFn trace_;
-    PictureWriter writer_;
+    PictureWriter& writer_;
     Tray tray_;
     std::optional<XWindow> trayOwner_;  // asked once, then kept from the tray's messages
     std::map<HWND, std::unique_ptr<OwnWindow>> windows_;
@@ -114,8 +114,8 @@ private:
     XWindow grabbed_ = 0;
     bool wmPresent_ = false;
     std::optional<std::uint32_t> dockDeadline_;  // no tray has shown the icon by then: none will
-    XWindow trayTop_ = 0;     // the root's child that holds the docked icon
-    bool trayMoved_ = false;  // ... and it moved since the last push
+    XWindow trayTop_ = 0;                        // the root's child that holds the docked icon
+    bool trayMoved_ = false;                     // ... and it moved since the last push
 };
 
 }  // namespace platform::x11

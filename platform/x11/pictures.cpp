@@ -1,5 +1,6 @@
 #include "platform/x11/pictures.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace platform::x11 {
@@ -17,67 +18,57 @@ PictureWriter::PictureWriter(const Connection& conn) : conn_(conn) {
     }
 }
 
-// The common 32-bit pixels in the machine's own byte order are written
-// directly; anything else goes through Xlib's per-pixel call.
 void PictureWriter::put(Drawable to, GC gc, const gfx::Surface& s, const gfx::Rect& area, int x,
                         int y, std::uint8_t clear) {
     gfx::Rect r = area.intersect(s.bounds());
-    if (r.empty()) return;
-    Display* d = conn_.display();
-    int screen = conn_.screen();
-    XImage* img = XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, 0,
-                               nullptr, r.width(), r.height(), 32, 0);
-    if (!img) return;
-    buffer_.resize((static_cast<std::size_t>(img->bytes_per_line) * r.height() + 3) / 4);
-    img->data = reinterpret_cast<char*>(buffer_.data());
-    bool direct =
-        img->bits_per_pixel == 32 &&
-        img->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    for (int sy = r.top; sy < r.bottom; ++sy) {
-        std::uint32_t* row = buffer_.data() + (sy - r.top) * (img->bytes_per_line / 4);
-        for (int sx = r.left; sx < r.right; ++sx) {
-            std::uint8_t c = s.at(sx, sy);
-            unsigned long p = pixel(c < kClearIndex ? c : clear);
-            if (direct)
-                row[sx - r.left] = static_cast<std::uint32_t>(p);
-            else
-                XPutPixel(img, sx - r.left, sy - r.top, p);
-        }
-    }
-    XPutImage(d, to, gc, img, 0, 0, x + (r.left - area.left), y + (r.top - area.top), r.width(),
-              r.height());
-    img->data = nullptr;  // ours, not Xlib's to free
-    XDestroyImage(img);
+    if (r.empty() || !fit(r.width(), r.height())) return;
+    fill(s, r, clear);
+    XPutImage(conn_.display(), to, gc, image_.get(), 0, 0, x + (r.left - area.left),
+              y + (r.top - area.top), static_cast<unsigned>(r.width()),
+              static_cast<unsigned>(r.height()));
 }
 
-void OpaqueRuns(const gfx::Surface& s, const gfx::Rect& area, std::vector<XRectangle>& out, int dx,
-                int dy) {
-    auto opaque = [&](int x, int y) { return s.at(x, y) < kClearIndex; };
-    std::vector<std::size_t> above, current;  // indices into out, left to right
-    for (int y = area.top; y < area.bottom; ++y) {
-        current.clear();
-        std::size_t match = 0;
-        for (int x = area.left; x < area.right;) {
-            if (!opaque(x, y)) {
-                ++x;
-                continue;
-            }
-            int start = x;
-            while (x < area.right && opaque(x, y)) ++x;
-            auto left = static_cast<short>(start + dx);
-            auto width = static_cast<unsigned short>(x - start);
-            while (match < above.size() && out[above[match]].x < left) ++match;
-            if (match < above.size() && out[above[match]].x == left &&
-                out[above[match]].width == width) {
-                ++out[above[match]].height;
-                current.push_back(above[match]);
-            } else {
-                out.push_back(XRectangle{left, static_cast<short>(y + dy), width, 1});
-                current.push_back(out.size() - 1);
-            }
+// XPutImage sends the part of the image an area needs, so the image only
+// ever grows.
+bool PictureWriter::fit(int width, int height) {
+    if (image_ && image_->width >= width && image_->height >= height) return true;
+    width = std::max({width, image_ ? image_->width : 0, 64});
+    height = std::max({height, image_ ? image_->height : 0, 64});
+    Display* d = conn_.display();
+    int screen = conn_.screen();
+    image_.reset(XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, 0,
+                              nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              32, 0));
+    if (!image_) return false;
+    buffer_.assign((static_cast<std::size_t>(image_->bytes_per_line) * height + 3) / 4, 0);
+    image_->data = reinterpret_cast<char*>(buffer_.data());
+    return true;
+}
+
+// The common 32-bit pixels in the machine's own byte order are written
+// directly; anything else goes through Xlib's per-pixel call.
+void PictureWriter::fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t clear) {
+    XImage& img = *image_;
+    bool direct =
+        img.bits_per_pixel == 32 &&
+        img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    auto value = [&](std::uint8_t c) { return pixel(c < kClearIndex ? c : clear); };
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::uint8_t* src =
+            s.pixels().data() + static_cast<std::size_t>(y) * s.width() + r.left;
+        if (direct) {
+            std::uint32_t* row =
+                buffer_.data() + static_cast<std::size_t>(y - r.top) * (img.bytes_per_line / 4);
+            for (int x = 0; x < r.width(); ++x) row[x] = static_cast<std::uint32_t>(value(src[x]));
+        } else {
+            for (int x = 0; x < r.width(); ++x) XPutPixel(&img, x, y - r.top, value(src[x]));
         }
-        std::swap(above, current);
     }
+}
+
+void PictureWriter::ImageFree::operator()(XImage* img) const {
+    img->data = nullptr;  // the writer's buffer, not Xlib's to free
+    XDestroyImage(img);
 }
 
 }  // namespace platform::x11

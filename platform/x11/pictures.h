@@ -3,13 +3,14 @@
 // The layer draws in sixteen colours (and index 16 and above for "nothing
 // here"); the server wants pixels of its visual.  A PictureWriter knows the
 // X pixel of each palette colour, allocated once in the default colormap,
-// and writes an area of a surface into a pixmap with one XPutImage.  What
-// the shape of a window needs, the opaque pixels as rectangles, comes from
-// OpaqueRuns.
+// and writes an area of a surface into a drawable with one XPutImage.  One
+// image, grown to the largest area so far, serves every call, so sending a
+// sprite's pixels allocates nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/geometry.h"
@@ -20,27 +21,37 @@ namespace platform::x11 {
 
 constexpr std::uint8_t kClearIndex = 16;  // palette index of "no pixel of ours here"
 
+// A rectangle as the shape requests take it.
+inline XRectangle ToX(const gfx::Rect& r) {
+    return {static_cast<short>(r.left), static_cast<short>(r.top),
+            static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())};
+}
+
 class PictureWriter {
 public:
     explicit PictureWriter(const Connection& conn);
+    PictureWriter(const PictureWriter&) = delete;
+    PictureWriter& operator=(const PictureWriter&) = delete;
 
     unsigned long pixel(std::uint8_t index) const { return pixel_[index & 15]; }
 
     // Writes the surface's area into the drawable at (x, y); indices that
-    // are not colours are written as `clear`.
+    // are not colours are written as `clear` (outside a shape, but never
+    // garbage).
     void put(Drawable to, GC gc, const gfx::Surface& s, const gfx::Rect& area, int x, int y,
              std::uint8_t clear = gfx::Black);
 
 private:
+    bool fit(int width, int height);
+    void fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t clear);
+
     const Connection& conn_;
     std::array<unsigned long, 16> pixel_{};
-    std::vector<std::uint32_t> buffer_;  // an XImage's pixels, 32-bit aligned
+    struct ImageFree {
+        void operator()(XImage* img) const;
+    };
+    std::unique_ptr<XImage, ImageFree> image_;
+    std::vector<std::uint32_t> buffer_;  // the image's pixels, 32-bit aligned
 };
-
-// The opaque pixels (indices below kClearIndex) of an area, as rectangles
-// appended to out, shifted by (dx, dy): runs along each row, a run that
-// continues the same run of the row above making its rectangle taller.
-void OpaqueRuns(const gfx::Surface& s, const gfx::Rect& area, std::vector<XRectangle>& out,
-                int dx = 0, int dy = 0);
 
 }  // namespace platform::x11

@@ -27,8 +27,8 @@
 #include "platform/sim/playground_trace.h"
 #include "platform/sim/program_info.h"
 #include "platform/sim/sim_desktop.h"
-#include "platform/x11/signals.h"
 #include "platform/x11/playground_window.h"
+#include "platform/x11/signals.h"
 
 namespace platform::x11 {
 

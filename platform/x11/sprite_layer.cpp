@@ -1,27 +1,17 @@
 #include "platform/x11/sprite_layer.h"
 
-#include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 
 #include "platform/gfx/opaque_runs.h"
+#include "platform/x11/window_hints.h"
 
 namespace platform::x11 {
 
 namespace {
-
-bool Opaque(std::uint8_t index) {
-    return index < SpriteLayer::kClear;
-}
-
-XRectangle ToX(const gfx::Rect& r) {
-    return {static_cast<short>(r.left), static_cast<short>(r.top),
-            static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())};
-}
 
 gfx::Rect Bounds(const gfx::Rect& a, const gfx::Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
@@ -52,50 +42,13 @@ std::vector<gfx::Rect> MergeNear(std::vector<gfx::Rect> boxes) {
     return boxes;
 }
 
-void SetAtoms(Display* d, XWindow w, Atom prop, std::vector<Atom> values) {
-    XChangeProperty(d, w, prop, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(values.data()),
-                    static_cast<int>(values.size()));
-}
-
-void SetCardinals(Display* d, XWindow w, Atom prop, Atom type, std::vector<long> values) {
-    XChangeProperty(d, w, prop, type, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(values.data()),
-                    static_cast<int>(values.size()));
-}
-
-// Everything a window manager reads before it maps a window: no frame,
-// below the others, on every workspace, out of task bars, never focused.
-void DescribeToManager(const Connection& conn, XWindow w, int width, int height) {
-    Display* d = conn.display();
-    const Atoms& a = conn.atoms();
-    XStoreName(d, w, "SkitTrax roaches");
-    XClassHint cls{const_cast<char*>("skittrax"), const_cast<char*>("SkitTrax")};
-    XSetClassHint(d, w, &cls);
-    XWMHints hints{};
-    hints.flags = InputHint;
-    hints.input = False;
-    XSetWMHints(d, w, &hints);
-    XSizeHints size{};
-    size.flags = USPosition | USSize | PPosition | PSize;
-    size.width = width;
-    size.height = height;
-    XSetWMNormalHints(d, w, &size);
-    SetAtoms(
-        d, w, a.netWmState,
-        {a.netWmStateBelow, a.netWmStateSticky, a.netWmStateSkipTaskbar, a.netWmStateSkipPager});
-    SetCardinals(d, w, a.netWmDesktop, XA_CARDINAL, {0xFFFFFFFFL});
-    SetCardinals(d, w, a.netWmPid, XA_CARDINAL, {static_cast<long>(getpid())});
-    constexpr long kMotifDecorations = 2;
-    SetCardinals(d, w, a.motifWmHints, a.motifWmHints, {kMotifDecorations, 0, 0, 0, 0});
-}
-
 }  // namespace
 
-SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
+SpriteLayer::SpriteLayer(Connection& conn, PictureWriter& writer, int screenWidth, int screenHeight,
                          std::function<void(const gfx::Rect&)> erased)
     : conn_(conn),
       surface_(screenWidth, screenHeight, static_cast<gfx::Color>(kClear)),
+      writer_(writer),
       erased_(std::move(erased)) {
     if (!conn.hasShape()) throw std::runtime_error("the X server lacks the SHAPE extension");
     Display* d = conn.display();
@@ -108,19 +61,18 @@ SpriteLayer::SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
     gc_ = XCreateGC(d, win_, GCGraphicsExposures, &values);
     picture_ = makePicture(screenWidth + 1, screenHeight + 1);
     XSetWindowBackgroundPixmap(d, win_, picture_);
-    DescribeToManager(conn, win_, screenWidth + 1, screenHeight + 1);
+    // No frame, below the others, on every workspace, out of task bars,
+    // never focused.
+    const Atoms& at = conn.atoms();
+    WindowHints hints;
+    hints.title = "SkitTrax roaches";
+    hints.states = {at.netWmStateBelow, at.netWmStateSticky, at.netWmStateSkipTaskbar,
+                    at.netWmStateSkipPager};
+    hints.allDesktops = true;
+    DescribeWindow(conn, win_, {0, 0, screenWidth + 1, screenHeight + 1}, hints);
     XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     XShapeCombineRectangles(d, win_, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
-    Colormap map = DefaultColormap(d, conn.screen());
-    for (int i = 0; i < 16; ++i) {
-        const gfx::Rgb& c = gfx::palette()[i];
-        XColor x{};
-        x.red = static_cast<unsigned short>(c.r * 257);
-        x.green = static_cast<unsigned short>(c.g * 257);
-        x.blue = static_cast<unsigned short>(c.b * 257);
-        pixel_[i] = XAllocColor(d, map, &x) ? x.pixel : BlackPixel(d, conn.screen());
-    }
-    icons_.emplace(conn, win_, gc_, pixel_);
+    icons_.emplace(conn, win_, gc_, writer_);
 }
 
 SpriteLayer::~SpriteLayer() {
@@ -140,19 +92,8 @@ void SpriteLayer::map(bool wmPresent) {
 
 void SpriteLayer::lower(bool wmPresent) {
     Display* d = conn_.display();
-    if (wmPresent) {
-        // Some managers drop the below state after restacks; ask again.
-        constexpr long kAdd = 1;
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = win_;
-        e.xclient.message_type = conn_.atoms().netWmState;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = kAdd;
-        e.xclient.data.l[1] = static_cast<long>(conn_.atoms().netWmStateBelow);
-        e.xclient.data.l[3] = 1;  // a normal application
-        XSendEvent(d, conn_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    }
+    // Some managers drop the below state after restacks; ask again.
+    if (wmPresent) RequestState(conn_, win_, conn_.atoms().netWmStateBelow, true);
     XLowerWindow(d, win_);
 }
 
@@ -220,7 +161,7 @@ void SpriteLayer::push() {
         }
         changedBoxes(boxes);
         boxes = MergeNear(std::move(boxes));
-        for (const gfx::Rect& r : boxes) putPixels(r);
+        for (const gfx::Rect& r : boxes) writer_.put(picture_, gc_, surface_, r, r.left, r.top);
         copySprites(boxes);
     }
     forgetErasedSprites();
@@ -324,53 +265,6 @@ void SpriteLayer::setShape() {
     XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, request_.data(),
                             static_cast<int>(request_.size()), ShapeSet, Unsorted);
     shapeChanged_ = false;
-}
-
-// The common 32-bit pixels in the machine's own byte order are written
-// directly; anything else goes through Xlib's per-pixel call.  Pixels
-// outside the sprites are made black: outside the shape, but never garbage.
-void SpriteLayer::fillImage(XImage& img, const gfx::Rect& r) {
-    bool direct =
-        img.bits_per_pixel == 32 &&
-        img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    constexpr std::uint8_t kBlack = gfx::Black;
-    auto pixel = [&](std::uint8_t c) { return pixel_[Opaque(c) ? c : kBlack]; };
-    for (int y = r.top; y < r.bottom; ++y) {
-        const std::uint8_t* src =
-            surface_.pixels().data() + static_cast<std::size_t>(y) * surface_.width() + r.left;
-        if (direct) {
-            std::uint32_t* row = imageBuffer_.data() +
-                                 static_cast<std::size_t>(y - r.top) * (img.bytes_per_line / 4);
-            for (int x = 0; x < r.width(); ++x) row[x] = static_cast<std::uint32_t>(pixel(src[x]));
-        } else {
-            for (int x = 0; x < r.width(); ++x) XPutPixel(&img, x, y - r.top, pixel(src[x]));
-        }
-    }
-}
-
-// One image, grown to the largest box so far, serves every box: XPutImage
-// sends the part of it a box needs, so a step allocates nothing.
-void SpriteLayer::putPixels(const gfx::Rect& r) {
-    Display* d = conn_.display();
-    if (!image_ || image_->width < r.width() || image_->height < r.height()) {
-        int width = std::max(r.width(), image_ ? image_->width : 64);
-        int height = std::max(r.height(), image_ ? image_->height : 64);
-        int screen = conn_.screen();
-        image_.reset(XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, 0,
-                                  nullptr, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), 32, 0));
-        if (!image_) return;
-        imageBuffer_.assign((static_cast<std::size_t>(image_->bytes_per_line) * height + 3) / 4, 0);
-        image_->data = reinterpret_cast<char*>(imageBuffer_.data());
-    }
-    fillImage(*image_, r);
-    XPutImage(d, picture_, gc_, image_.get(), 0, 0, r.left, r.top, static_cast<unsigned>(r.width()),
-              static_cast<unsigned>(r.height()));
-}
-
-void SpriteLayer::ImageFree::operator()(XImage* img) const {
-    img->data = nullptr;  // the layer's buffer, not Xlib's to free
-    XDestroyImage(img);
 }
 
 }  // namespace platform::x11

@@ -38,15 +38,16 @@
 #include "platform/gfx/surface.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/icon_pixmaps.h"
+#include "platform/x11/pictures.h"
 
 namespace platform::x11 {
 
 class SpriteLayer {
 public:
-    static constexpr std::uint8_t kClear = 16;  // palette index of "no sprite here"
+    static constexpr std::uint8_t kClear = kClearIndex;  // "no sprite here"
 
     // erased: told of each sprite's rectangle once none of its pixels is left.
-    SpriteLayer(Connection& conn, int screenWidth, int screenHeight,
+    SpriteLayer(Connection& conn, PictureWriter& writer, int screenWidth, int screenHeight,
                 std::function<void(const gfx::Rect&)> erased);
     ~SpriteLayer();
     SpriteLayer(const SpriteLayer&) = delete;
@@ -86,16 +87,14 @@ private:
     void copySprites(std::vector<gfx::Rect>& cleared);
     void forgetErasedSprites();
     void setShape();
-    void putPixels(const gfx::Rect& box);  // box: opaque pixels in it
     Pixmap makePicture(int width, int height);
-    void fillImage(XImage& img, const gfx::Rect& r);
 
     Connection& conn_;
     XWindow win_ = 0;
     Pixmap picture_ = 0;  // the window's background: the sprites as the server keeps them
     GC gc_ = nullptr;
     gfx::Surface surface_;
-    std::array<unsigned long, 16> pixel_{};  // X pixel value of each palette index
+    PictureWriter& writer_;
     std::optional<IconPixmaps> icons_;
     gfx::Region changed_;          // shape and pixels to send
     std::vector<Sprite> sprites_;  // their rectangles are the input region
@@ -103,11 +102,6 @@ private:
     bool inputChanged_ = false;
     std::vector<gfx::Rect> runs_;      // scratch for rescan
     std::vector<XRectangle> request_;  // scratch for a shape request
-    struct ImageFree {
-        void operator()(XImage* img) const;
-    };
-    std::unique_ptr<XImage, ImageFree> image_;  // what the pixels are sent from
-    std::vector<std::uint32_t> imageBuffer_;    // its pixels, 32-bit aligned
     std::function<void(const gfx::Rect&)> erased_;
 };
 

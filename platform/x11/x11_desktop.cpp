@@ -32,8 +32,7 @@ std::string IconName(HICON icon) {
 }  // namespace
 
 X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals,
-                       std::string mainClass, std::vector<std::string> unseenClasses,
-                       Trace* trace)
+                       std::string mainClass, std::vector<std::string> unseenClasses, Trace* trace)
     : conn_(conn),
       lock_(lock),
       signals_(signals),
@@ -41,13 +40,14 @@ X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals
       trace_(trace),
       width_(DisplayWidth(conn.display(), conn.screen())),
       height_(DisplayHeight(conn.display(), conn.screen())),
-      layer_(conn, width_, height_,
+      writer_(conn),
+      layer_(conn, writer_, width_, height_,
              [this](const gfx::Rect& r) {
                  if (trace_ && trace_->wants("erased"))
                      this->trace("erased", {{"rect", RectJson(r)}});
              }),
       mirror_(conn),
-      own_(conn, mirror_, std::move(unseenClasses),
+      own_(conn, writer_, mirror_, std::move(unseenClasses),
            [this](const char* event, nlohmann::ordered_json fields) {
                this->trace(event, std::move(fields));
            }) {
@@ -222,8 +222,9 @@ void X11Desktop::dispatch(XEvent& e) {
 void X11Desktop::onButton(XEvent& e) {
     const XButtonEvent& b = e.xbutton;
     if (b.window != layer_.window()) return;
-    trace("press",
-          {{"button", b.button}, {"x", b.x_root}, {"y", b.y_root}, {"up", e.type == ButtonRelease}});
+    trace(
+        "press",
+        {{"button", b.button}, {"x", b.x_root}, {"y", b.y_root}, {"up", e.type == ButtonRelease}});
     own_.desktopButton(b, ctx().desktopWindow);
 }
 

@@ -102,6 +102,7 @@ private:
     std::string mainClass_;
     Trace* trace_;
     int width_, height_;
+    PictureWriter writer_;  // palette to X pixels, for the layer and our windows
     SpriteLayer layer_;
     Mirror mirror_;
     Sink sink_{*this};
