@@ -116,11 +116,21 @@ run_for() {
 }
 
 # free_display: a display number nobody uses, for xtrace's proxy.
+# xtrace leaves its socket behind when it is stopped: one it left (a socket
+# with no server's lock file and nobody listening) is taken again.
 free_display() {
   local n
   for n in $(seq 200 250); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo ":$n"; return; }
+    [ -e "/tmp/.X$n-lock" ] && continue
+    if [ -e "/tmp/.X11-unix/X$n" ]; then
+      DISPLAY=":$n" xprop -root >/dev/null 2>&1 && continue
+      rm -f "/tmp/.X11-unix/X$n" 2>/dev/null || continue
+    fi
+    echo ":$n"
+    return
   done
+  echo "x11_cost: no free display number for xtrace" >&2
+  return 1
 }
 
 # xtrace_counts LOG: "requests replies copyareas" after the first 3 seconds.
