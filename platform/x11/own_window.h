@@ -51,7 +51,8 @@ public:
     // The server says it was mapped or unmapped (by us or by the tray).
     void mappedIs(bool mapped) { mapped_ = mapped; }
 
-    // A point of this X window in the screen coordinates the core uses.
+    // A point of this X window in the screen coordinates the core uses (in
+    // a tray, the picture is scaled).
     std::pair<int, int> toScreen(int x, int y) const;
 
 private:

@@ -287,16 +287,21 @@ bool OwnWindows::take(XEvent& e) {
     return true;
 }
 
+// The screen's coordinates are the layer's, except in a tray, where the
+// icon is shown scaled.
 void OwnWindows::onPointer(XEvent& e, HWND hwnd, OwnWindow& x) {
+    bool tray = x.kind() == OwnWindow::Kind::TrayIcon;
     if (e.type == MotionNotify) {
-        auto [sx, sy] = x.toScreen(e.xmotion.x, e.xmotion.y);
+        const XMotionEvent& m = e.xmotion;
+        auto [sx, sy] = tray ? x.toScreen(m.x, m.y) : std::pair(m.x_root, m.y_root);
         motion_ = Motion{sx, sy, hwnd};
         return;
     }
     flushMotion();
-    std::optional<Button> b = ButtonOf(e.xbutton.button);
+    const XButtonEvent& be = e.xbutton;
+    std::optional<Button> b = ButtonOf(be.button);
     if (!b) return;
-    auto [sx, sy] = x.toScreen(e.xbutton.x, e.xbutton.y);
+    auto [sx, sy] = tray ? x.toScreen(be.x, be.y) : std::pair(be.x_root, be.y_root);
     if (e.type == ButtonPress) {
         input_.buttonDown(*b, sx, sy, hwnd);
     } else {

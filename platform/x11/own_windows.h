@@ -19,8 +19,7 @@
 //
 // The server knows which window a press lands on better than the layer's
 // table does, so input names that window to the shared input logic
-// (platform/core/input.h), and points are measured from our window's place in
-// the table, not from where a window manager may have put it.
+// (platform/core/input.h).
 #pragma once
 
 #include <functional>

@@ -100,6 +100,17 @@ case "$TEXTS" in *"Number of Roaches must be <=  10"*) ;; *) fail "the box says:
 xdotool key Return
 wait_until 5 '[ "$(hidden_count box)" -ge 1 ]' || fail "Enter did not close the message box"
 ok "Options: typing 11 and OK says 'Number of Roaches must be <=  10'; Enter closes the box"
+# Dragged by its caption, the dialog follows the pointer.
+OPTIONS=$(trace field shown handle kind=box title="SkitTrax Options")
+xdotool mousemove $((DIALOG[0] + 100)) $((DIALOG[1] + 12)) mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((DIALOG[0] + 100 + 8 * step)) $((DIALOG[1] + 12 + 4 * step))
+done
+xdotool mouseup 1
+moved="$((DIALOG[0] + 40)) $((DIALOG[1] + 20)) $((DIALOG[2] + 40)) $((DIALOG[3] + 20))"
+wait_until 5 '[ "$(trace field window rect handle=$OPTIONS)" = "$moved" ]' \
+  || fail "the caption drag did not move the dialog to $moved: $(trace field window rect handle=$OPTIONS)"
+ok "a drag on the caption moves the dialog with the pointer"
 # Moved by the window manager, the dialog is where its clicks are measured.
 xdotool windowmove "$(trace field shown window kind=box title="SkitTrax Options")" 120 60
 wait_until 5 '[ "$(trace count moved x=120 y=60)" -ge 1 ]' || fail "the dialog's move was not followed"
