@@ -77,6 +77,20 @@ private:
     bool hasShape_ = false;
 };
 
+// Hands every event already received to handle, without waiting.
+// Returns whether there was any.
+template <class Handler>
+bool DrainEvents(const Connection& conn, Handler&& handle) {
+    bool any = false;
+    while (conn.alive() && XPending(conn.display()) > 0) {
+        XEvent e;
+        XNextEvent(conn.display(), &e);
+        handle(e);
+        any = true;
+    }
+    return any;
+}
+
 // Frees what Xlib hands out.
 struct XFreeDeleter {
     void operator()(void* p) const {

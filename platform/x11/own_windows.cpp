@@ -2,6 +2,7 @@
 
 #include "platform/core/internal.h"
 #include "platform/x11/keys.h"
+#include "platform/x11/window_hints.h"
 
 namespace platform::x11 {
 
@@ -341,19 +342,10 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
                      {"window", x.id()}});
     if (x.kind() == OwnWindow::Kind::Box) {
         // The keyboard goes to the box, as it did when a box came up.
-        if (wmPresent_) {
-            XEvent a{};
-            a.xclient.type = ClientMessage;
-            a.xclient.window = x.id();
-            a.xclient.message_type = conn_.atoms().netActiveWindow;
-            a.xclient.format = 32;
-            a.xclient.data.l[0] = 1;  // an application's request
-            a.xclient.data.l[1] = CurrentTime;
-            XSendEvent(conn_.display(), conn_.root(), False,
-                       SubstructureRedirectMask | SubstructureNotifyMask, &a);
-        } else {
+        if (wmPresent_)
+            RequestActive(conn_, x.id());
+        else
             XSetInputFocus(conn_.display(), x.id(), RevertToPointerRoot, CurrentTime);
-        }
     }
     if (x.kind() == OwnWindow::Kind::Menu && grabbed_ != x.id()) grab(x);
     if (x.kind() == OwnWindow::Kind::TrayIcon) {

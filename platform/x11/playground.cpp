@@ -160,13 +160,7 @@ void Playground::wait(std::optional<std::uint32_t> wake) {
 
 // Handles every X event already received.  Returns whether there was any.
 bool Playground::takeEvents() {
-    bool any = false;
-    while (conn_.alive() && XPending(conn_.display()) > 0) {
-        XEvent e;
-        XNextEvent(conn_.display(), &e);
-        dispatch(e);
-        any = true;
-    }
+    bool any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); });
     flushMotion();
     if (!conn_.alive() && !lost_) {
         // Nobody can see or drive the desktop any more: end at once, after

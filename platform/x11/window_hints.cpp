@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
+#include <array>
+
 namespace platform::x11 {
 
 void SetAtomList(const Connection& conn, XWindow w, Atom property, std::vector<Atom> values) {
@@ -59,17 +61,32 @@ void DescribeWindow(const Connection& conn, XWindow w, const gfx::Rect& where,
     }
 }
 
-void RequestState(const Connection& conn, XWindow w, Atom state, bool add) {
+namespace {
+
+// A request about one of our windows, sent to the root where the manager
+// listens for it (EWMH).
+void AskManager(const Connection& conn, XWindow w, Atom type, std::array<long, 4> data) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
-    e.xclient.message_type = conn.atoms().netWmState;
+    e.xclient.message_type = type;
     e.xclient.format = 32;
-    e.xclient.data.l[0] = add ? 1 : 0;
-    e.xclient.data.l[1] = static_cast<long>(state);
-    e.xclient.data.l[3] = 1;  // a normal application
+    for (std::size_t i = 0; i < data.size(); ++i) e.xclient.data.l[i] = data[i];
     XSendEvent(conn.display(), conn.root(), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+constexpr long kFromApplication = 1;  // the source of a request: a normal application
+
+}  // namespace
+
+void RequestState(const Connection& conn, XWindow w, Atom state, bool add) {
+    AskManager(conn, w, conn.atoms().netWmState,
+               {add ? 1 : 0, static_cast<long>(state), 0, kFromApplication});
+}
+
+void RequestActive(const Connection& conn, XWindow w) {
+    AskManager(conn, w, conn.atoms().netActiveWindow, {kFromApplication, CurrentTime, 0, 0});
 }
 
 }  // namespace platform::x11

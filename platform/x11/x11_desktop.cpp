@@ -137,13 +137,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
 
 // Handles every event already received.  Returns whether there was any.
 bool X11Desktop::handlePending() {
-    bool any = false;
-    while (conn_.alive() && XPending(conn_.display()) > 0) {
-        XEvent e;
-        XNextEvent(conn_.display(), &e);
-        dispatch(e);
-        any = true;
-    }
+    bool any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); });
     own_.flushMotion();
     return any;
 }
