@@ -114,6 +114,10 @@ void OwnWindow::place(const gfx::Rect& area) {
     }
     area_ = area;
     if (kind_ == Kind::TrayIcon) return;
+    // A manager may answer a move or not: keep only the latest ones.
+    constexpr std::size_t kRemembered = 32;
+    if (moves_.size() == kRemembered) moves_.pop_front();
+    moves_.emplace_back(area.left, area.top);
     Display* d = conn_.display();
     if (resized) {
         width_ = surface_.width();
@@ -184,6 +188,13 @@ void OwnWindow::unmap() {
     if (!mapped_ || kind_ == Kind::TrayIcon) return;
     XUnmapWindow(conn_.display(), win_);
     mapped_ = false;
+}
+
+bool OwnWindow::answersOwnMove(int x, int y) {
+    auto it = std::find(moves_.begin(), moves_.end(), std::pair(x, y));
+    if (it == moves_.end()) return false;
+    moves_.erase(moves_.begin(), it + 1);
+    return true;
 }
 
 std::pair<int, int> OwnWindow::toScreen(int x, int y) const {

@@ -11,6 +11,7 @@
 // scaled to fit.
 #pragma once
 
+#include <deque>
 #include <utility>
 
 #include "platform/gfx/geometry.h"
@@ -51,6 +52,10 @@ public:
     // The server says it was mapped or unmapped (by us or by the tray).
     void mappedIs(bool mapped) { mapped_ = mapped; }
 
+    // Whether a manager's notice that the window is at (x, y) answers one of
+    // our own moves; that move and the ones before it are then answered.
+    bool answersOwnMove(int x, int y);
+
     // A point of this X window in the screen coordinates the core uses (in
     // a tray, the picture is scaled).
     std::pair<int, int> toScreen(int x, int y) const;
@@ -70,6 +75,7 @@ private:
     gfx::Surface surface_;
     gfx::Region changed_;  // surface coordinates
     bool mapped_ = false;
+    std::deque<std::pair<int, int>> moves_;  // places asked for, not yet answered
 };
 
 }  // namespace platform::x11

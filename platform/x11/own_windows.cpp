@@ -276,7 +276,7 @@ bool OwnWindows::take(XEvent& e) {
             break;
         case ConfigureNotify:
             if (x.kind() == OwnWindow::Kind::TrayIcon) onTrayGeometry(hwnd, x, e.xconfigure);
-            if (x.kind() == OwnWindow::Kind::Box) onMovedByManager(hwnd, e.xconfigure);
+            if (x.kind() == OwnWindow::Kind::Box) onMovedByManager(hwnd, x, e.xconfigure);
             break;
         case ReparentNotify:
             onReparent(hwnd, x, e.xreparent);
@@ -402,10 +402,12 @@ void OwnWindows::rootChildMoved(XWindow w) {
 
 // A manager that moves a box (Alt+drag, or placing it itself) says where
 // to, in screen coordinates, with a configure notice of its own making: the
-// layer's table follows.
-void OwnWindows::onMovedByManager(HWND hwnd, const XConfigureEvent& c) {
+// layer's table follows.  The notices that answer our own moves come late
+// during a drag and are not followed back.
+void OwnWindows::onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c) {
     Window* w = ctx().find(hwnd);
-    if (!c.send_event || !w || (c.x == w->rect.left && c.y == w->rect.top)) return;
+    if (!c.send_event || !w || x.answersOwnMove(c.x, c.y)) return;
+    if (c.x == w->rect.left && c.y == w->rect.top) return;
     SetWindowPos(hwnd, 0, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     trace_("moved", {{"handle", hwnd}, {"x", c.x}, {"y", c.y}});
 }

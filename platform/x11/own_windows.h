@@ -92,7 +92,7 @@ private:
     void onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r);
     void placeInTray(HWND hwnd, OwnWindow& x);
-    void onMovedByManager(HWND hwnd, const XConfigureEvent& c);
+    void onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void redock();
     void grab(OwnWindow& menu);
     void ungrab();
