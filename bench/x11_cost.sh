@@ -12,6 +12,9 @@
 #     steady state (after the first 3 seconds), counted by xtrace in a
 #     second, shorter run;
 #   - resident memory at the end, and its peak.
+# Also the roach steps per wake-up (the trace counts wake-ups), and the
+# least a wake-up costs any X client here (bench/x11_wakeup_floor), which
+# together bound the CPU per step from below.
 # A roach step is a sprite drawn, counted by the program's trace
 # (SKITTRAX_X11_TRACE) with SKITTRAX_X11_TRACE_COUNT=draw,erased,window: the
 # per-step events are only counted, and their totals written once a
@@ -28,6 +31,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BIN=$(realpath "${1:-build/skittrax}")
+FLOOR_BIN=${FLOOR_BIN:-$(dirname "$BIN")/bench/x11_wakeup_floor}
 SECS=${2:-30}
 TRACE_SECS=10
 MOVE_EVERY=${MOVE_EVERY:-0.5}  # seconds between moves of the xterms
@@ -151,16 +155,18 @@ print(req, rep, copy)
 EOF
 }
 
-# draws_after TRACE: sprites drawn from the 3rd second until the end signal,
-# and in all, from the running totals of a counting trace (linear between them).
-draws_after() {
-  "$PYTHON" - "$1" <<'EOF'
+# counted_after TRACE [EVENT]: how many EVENTs (draw: sprites drawn) from the
+# 3rd second until the end signal, and in all, from the running totals of a
+# counting trace (linear between them).
+counted_after() {
+  "$PYTHON" - "$1" "${2:-draw}" <<'EOF'
 import json, sys
+key = sys.argv[2]
 points, end = [(0, 0)], None
 for line in open(sys.argv[1]):
     e = json.loads(line)
-    if e["event"] == "count" and "draw" in e:
-        points.append((e["t"], e["draw"]))
+    if e["event"] == "count" and key in e:
+        points.append((e["t"], e[key]))
     elif e["event"] == "signal" and end is None:
         end = e["t"]
 def at(t):
@@ -183,10 +189,13 @@ echo "x11_cost: ${SECS}s runs under Xvfb 1280x1024 + openbox + 3 xterms moved ev
 
 # --- skittrax
 desktop
-export SKITTRAX_X11_TRACE=$WORK/trace.jsonl SKITTRAX_X11_TRACE_COUNT=draw,erased,window
+export SKITTRAX_X11_TRACE=$WORK/trace.jsonl SKITTRAX_X11_TRACE_COUNT=draw,erased,window,wake
 run_for "$SECS" "$BIN" --config-dir "$WORK/config" /nomin
 [ "$RC" = 0 ] || echo "x11_cost: skittrax exited with $RC" >&2
-read -r steps _ < <(draws_after "$WORK/trace.jsonl")
+read -r steps _ < <(counted_after "$WORK/trace.jsonl")
+read -r wakes _ < <(counted_after "$WORK/trace.jsonl" wake)
+floor=n/a
+[ -x "$FLOOR_BIN" ] && floor=$("$FLOOR_BIN" 100 50)
 stop_desktop
 sk_cpu=$(per1000 "$OWN" "$steps") sk_server=$(per1000 "$SERVER" "$steps") rss=$RSS peak=$PEAK
 sk_req=n/a sk_rt=n/a
@@ -195,7 +204,7 @@ if command -v xtrace >/dev/null; then
   export SKITTRAX_X11_TRACE=$WORK/trace2.jsonl
   run_for "$TRACE_SECS" xtrace --relative-timestamps -n -o "$WORK/sk.xtrace" \
     -d "$DISPLAY" -D "$(free_display)" -- "$BIN" --config-dir "$WORK/config" /nomin
-  read -r late _ < <(draws_after "$WORK/trace2.jsonl")
+  read -r late _ < <(counted_after "$WORK/trace2.jsonl")
   read -r req rep _ < <(xtrace_counts "$WORK/sk.xtrace")
   sk_req=$(ratio "$req" "$late") sk_rt=$(ratio "$rep" "$late")
   stop_desktop
@@ -230,6 +239,17 @@ printf '%-34s %14s %14s\n' "X requests per move (steady)" "$sk_req" "$xp_req"
 printf '%-34s %14s %14s\n' "round trips per move (steady)" "$sk_rt" "$xp_rt"
 printf '%-34s %14s %14s\n' "resident memory at end, kB" "$rss" "$xp_rss"
 printf '%-34s %14s %14s\n' "peak resident memory, kB" "$peak" "$xp_peak"
+printf '%-34s %14s\n' "roach steps per wake-up" "$(ratio "$steps" "$wakes")"
 if [ "$sk_cpu" != n/a ] && [ "$xp_cpu" != n/a ]; then
   echo "own CPU per move, skittrax / xpenguins: $(ratio "$sk_cpu" "$xp_cpu") (target: at most 0.33)"
+fi
+# The floor: what waking up alone costs, spread over the steps one wake-up
+# brings, next to the budget the target leaves for a whole step.
+if [ "$floor" != n/a ] && [ "${wakes:-0}" -gt 0 ]; then
+  awk -v f="$floor" -v s="$steps" -v w="$wakes" -v xp="$xp_cpu" 'BEGIN {
+    printf "one wake-up of the least X client here costs %.1f us of CPU (x11_wakeup_floor)\n", f
+    printf "at %.2f steps per wake-up that is %.1f us per roach step before any work", s / w, f * w / s
+    if (xp != "n/a") printf "; the target allows %.1f us per step", xp * 1000 / 3
+    printf "\n"
+  }'
 fi

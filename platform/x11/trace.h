@@ -12,6 +12,7 @@
 //           a window of the program changed;  {"handle":n,"gone":true} when destroyed
 //   minimize {"title":"..."}  beep {}  lowered {}  resize {"screen":[w,h]}
 //   signal  {"signal":15}     lost {}
+//   wake    {}               the program woke up after waiting (for a timer or an event)
 //   exit    {"code":0,"xErrors":0,"draws":n}   xErrors: X errors that were not
 //           expected; draws: sprites drawn on the desktop in all
 //   count   {"draw":n,...}   see below

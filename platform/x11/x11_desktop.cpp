@@ -153,7 +153,9 @@ void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
         timeout = static_cast<int>(std::max<std::int64_t>(wake - real, 0));
     }
     std::array<pollfd, 2> fds{{{conn_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}}};
-    if (poll(fds.data(), fds.size(), timeout) <= 0) return;
+    int ready = poll(fds.data(), fds.size(), timeout);
+    if (timeout != 0 && trace_ && trace_->wants("wake")) trace("wake");
+    if (ready <= 0) return;
     if (fds[1].revents & POLLIN) {
         if (int s = signals_.take()) {
             trace("signal", {{"signal", s}});
