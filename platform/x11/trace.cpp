@@ -44,12 +44,16 @@ Trace::~Trace() {
 }
 
 bool Trace::wants(const char* event) {
-    if (counts_.empty()) return true;
+    return !count(event);
+}
+
+bool Trace::count(const char* event) {
+    if (counts_.empty()) return false;
     auto it = counts_.find(std::string_view(event));
-    if (it == counts_.end()) return true;
+    if (it == counts_.end()) return false;
     ++it->second;
     countsChanged_ = true;
-    return false;
+    return true;
 }
 
 void Trace::writeCounts() {

@@ -12,7 +12,8 @@
 //           a window of the program changed;  {"handle":n,"gone":true} when destroyed
 //   minimize {"title":"..."}  beep {}  lowered {}  resize {"screen":[w,h]}
 //   signal  {"signal":15}     lost {}
-//   wake    {}               the program woke up after waiting (for a timer or an event)
+//   wake    the program woke up after waiting (for a timer or an event):
+//           only counted, never a line (there are tens a second)
 //   exit    {"code":0,"xErrors":0,"draws":n}   xErrors: X errors that were not
 //           expected; draws: sprites drawn on the desktop in all
 //   count   {"draw":n,...}   see below
@@ -47,6 +48,9 @@ public:
     // Whether a line for this event is wanted; one that is only counted is
     // counted here.  Ask before building the line's fields.
     bool wants(const char* event);
+    // Counts the event when it is one of the counted; returns whether it is.
+    // An event that never gets a line of its own (wake) is only passed here.
+    bool count(const char* event);
     void write(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
     // Writes out what is buffered when it has waited long enough, or always.
     void flush(bool always = false);

@@ -154,7 +154,7 @@ void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
     }
     std::array<pollfd, 2> fds{{{conn_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}}};
     int ready = poll(fds.data(), fds.size(), timeout);
-    if (timeout != 0 && trace_ && trace_->wants("wake")) trace("wake");
+    if (timeout != 0 && trace_) trace_->count("wake");
     if (ready <= 0) return;
     if (fds[1].revents & POLLIN) {
         if (int s = signals_.take()) {
