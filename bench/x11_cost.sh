@@ -16,7 +16,7 @@
 # least a wake-up costs any X client here (bench/x11_wakeup_floor), which
 # together bound the CPU per step from below.
 # A roach step is a sprite drawn, counted by the program's trace
-# (SKITTRAX_X11_TRACE) with SKITTRAX_X11_TRACE_COUNT=draw,erased,window: the
+# (SKITTRAX_X11_TRACE) with SKITTRAX_X11_TRACE_COUNT=draw,erased,window,wake: the
 # per-step events are only counted, and their totals written once a
 # second, so the trace costs next to nothing; the steps from the 3rd second
 # to the end signal are read off those totals.  A penguin move is one
