@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib/common.bash"
 WALL=3a6ea5
 COVER=2e8b57
 start_x 800x600
-start_openbox
+start_wm
 xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
 STARTED+=($!)
 wait_until 10 '"$XPROBE" owner _NET_WM_CM_S0' || fail "xcompmgr did not start"

@@ -9,7 +9,7 @@ WALL=3a6ea5   # neither colour is in the sprites' 16-colour palette
 COVER=2e8b57
 
 start_x 800x600
-start_openbox
+start_wm
 solid_window Wallpaper 0 0 800 600 $WALL desktop
 solid_window Cover 250 200 300 200 $COVER
 cover=$WINDOW

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib/common.bash"
 
 BG=3a6ea5
 start_x 800x600
-start_openbox
+start_wm
 "$XPROBE" root-bg $BG
 start_xterm Cover 50x16+150+150
 xterm_id=$WINDOW

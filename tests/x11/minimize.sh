@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib/common.bash"
 
 start_x 800x600
-start_openbox
+start_wm
 solid_window Wallpaper 0 0 800 600 3a6ea5 desktop
 wallpaper=$WINDOW
 solid_window Panel 0 0 800 24 808080 dock

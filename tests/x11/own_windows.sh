@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/common.bash"
 BG=3a6ea5
 SHOTS=${SKITTRAX_SHOTS:-$WORK}
 start_x 640x480
-start_openbox
+start_wm
 "$XPROBE" root-bg $BG
 start_xterm Cover 40x10+300+100
 XTERM=$WINDOW

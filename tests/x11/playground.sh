@@ -114,7 +114,7 @@ first_steps_taken() {
 at() { xdotool mousemove --window "$WID" "$1" "$2"; shift 2; [ $# -eq 0 ] || xdotool "$@"; }
 
 start_x 800x600
-start_openbox
+start_wm
 ini Roaches 10 Speed 30000 Wander 0
 
 # --- Section: the window appears, at the screen's size, not resizable

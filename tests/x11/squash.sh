@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib/common.bash"
 
 BG=3a6ea5
 start_x 800x600
-start_openbox
+start_wm
 "$XPROBE" root-bg $BG
 
 # Roaches that take a step every 30 s stand still long enough to be hit.

@@ -73,14 +73,33 @@ x_ready() {
   [ -e "/tmp/.X11-unix/X$1" ] && DISPLAY=":$1" xprop -root >/dev/null 2>&1
 }
 
-start_openbox() {
-  openbox >"$WORK/openbox.log" 2>&1 &
+# start_wm: a window manager, openbox unless SKITTRAX_TEST_WM names another
+# (fluxbox, icewm, xfwm4 or i3: for running a test under them by hand).
+# Returns once the manager frames windows.
+start_wm() {
+  local wm=${SKITTRAX_TEST_WM:-openbox} cmd
+  mkdir -p "$WORK/home"  # for the others' settings files
+  case $wm in
+    openbox) cmd=(openbox) ;;
+    fluxbox)  # no toolbar, and a wallpaper setter that does nothing (the real
+              # one shows a box when it finds no image program)
+      mkdir -p "$WORK/home/.fluxbox" "$WORK/bin"
+      printf 'session.screen0.toolbar.visible: false\n' >"$WORK/home/.fluxbox/init"
+      printf '#!/bin/sh\n' >"$WORK/bin/fbsetbg" && chmod +x "$WORK/bin/fbsetbg"
+      cmd=(env HOME="$WORK/home" PATH="$WORK/bin:$PATH" fluxbox) ;;
+    icewm) cmd=(env HOME="$WORK/home" icewm) ;;
+    xfwm4) cmd=(env HOME="$WORK/home" xfwm4 --compositor=off) ;;
+    i3) printf 'font pango:monospace 8\nfor_window [class=".*"] floating enable\n' >"$WORK/i3.conf"
+        cmd=(i3 -c "$WORK/i3.conf") ;;
+    *) fail "unknown window manager $wm" ;;
+  esac
+  "${cmd[@]}" >"$WORK/wm.log" 2>&1 &
   STARTED+=($!)
-  wait_until 15 wm_ready || fail "openbox did not start"
-  # It announces itself before it is ready for every map request: wait until
-  # it has framed a window of ours.
+  wait_until 15 wm_ready || fail "$wm did not start"
+  # A manager announces itself before it is ready for every map request:
+  # wait until it has framed a window of ours.
   solid_window WmReady 0 0 10 10 000000
-  wait_until 15 'xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q =' || fail "openbox frames nothing"
+  wait_until 15 'xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q =' || fail "$wm frames nothing"
   kill "${STARTED[-1]}"
 }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
