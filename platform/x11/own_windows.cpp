@@ -13,6 +13,14 @@ constexpr char kMenuClass[] = "#32768";
 // (or has gone meanwhile) is given up on: the icon goes to the desktop.
 constexpr std::uint32_t kDockWaitMs = 3000;
 
+// Whether a window can be seen: it and every window it lies in are mapped.
+// A tray can map the icon inside a panel that is itself hidden (a window
+// manager's tray in a toolbar turned off), and nobody could click it there.
+bool Viewable(const Connection& conn, XWindow w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(conn.display(), w, &a) && a.map_state == IsViewable;
+}
+
 nlohmann::ordered_json RectJson(const gfx::Rect& r) {
     return nlohmann::ordered_json::array({r.left, r.top, r.right, r.bottom});
 }
@@ -202,9 +210,11 @@ bool OwnWindows::push(bool wmPresent) {
     wmPresent_ = wmPresent;
     if (dockDeadline_ && static_cast<std::int32_t>(ctx().desktop.now() - *dockDeadline_) >= 0) {
         dockDeadline_.reset();
-        trace_("dock-failed", {});
-        trayOwner_ = 0;  // until a tray announces itself
-        redock();
+        if (!trayIconViewable()) {
+            trace_("dock-failed", {});
+            trayOwner_ = 0;  // until a tray announces itself
+            redock();
+        }
     }
     if (trayMoved_) {
         trayMoved_ = false;
@@ -349,9 +359,16 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
     }
     if (x.kind() == OwnWindow::Kind::Menu && grabbed_ != x.id()) grab(x);
     if (x.kind() == OwnWindow::Kind::TrayIcon) {
-        dockDeadline_.reset();
+        if (Viewable(conn_, x.id())) dockDeadline_.reset();
         placeInTray(hwnd, x);
     }
+}
+
+bool OwnWindows::trayIconViewable() const {
+    for (const auto& [hwnd, x] : windows_)
+        if (x->kind() == OwnWindow::Kind::TrayIcon && x->mapped() && Viewable(conn_, x->id()))
+            return true;
+    return false;
 }
 
 void OwnWindows::traceHidden(HWND hwnd, const OwnWindow& x) {

@@ -94,6 +94,7 @@ private:
     void placeInTray(HWND hwnd, OwnWindow& x);
     void onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void redock();
+    bool trayIconViewable() const;  // the icon is in a tray that can be seen
     void grab(OwnWindow& menu);
     void ungrab();
 

@@ -4,13 +4,14 @@
 # gives; a click there opens the menu beside it; a tray that goes away
 # gives the icon back to the desktop, and one that comes back takes it
 # again.  Close from the tray's icon ends the program with exit code 0.  A
-# tray that never shows the icon is given up on after a few seconds.
+# tray that never shows the icon, or shows it where nobody can see it, is
+# given up on after a few seconds.
 source "$(dirname "$0")/lib/common.bash"
 
 command -v trayer >/dev/null || fail "trayer is missing (scripts/deps.sh test)"
 BG=3a6ea5
 start_x 640x480
-start_openbox
+start_wm
 "$XPROBE" root-bg $BG
 
 start_tray() {
@@ -73,10 +74,24 @@ ok "Close from the tray's icon ends the program with exit code 0"
 
 # --- Section: a tray that never docks
 "$XPROBE" hold _NET_SYSTEM_TRAY_S0 >"$WORK/silent-tray" &
-STARTED+=($!)
+SILENT_PID=$!
+STARTED+=("$SILENT_PID")
 wait_until 5 'test -s "$WORK/silent-tray"' || fail "the silent tray did not start"
 start_skittrax /nomin
 wait_until 10 '[ "$(trace count dock-failed)" = 1 ]' || fail "the icon waits for a silent tray"
 shown_as icon 1
 ok "a tray that never shows the icon is given up on: the icon lies on the desktop"
+stop_skittrax TERM
+kill "$SILENT_PID"
+
+# --- Section: a tray that takes the icon into a panel that is never shown
+# (a window manager's tray inside a toolbar the user turned off)
+"$XPROBE" hidden-tray _NET_SYSTEM_TRAY_S0 >"$WORK/hidden-tray" &
+STARTED+=($!)
+wait_until 5 'test -s "$WORK/hidden-tray"' || fail "the hidden tray did not start"
+start_skittrax /nomin
+wait_until 5 trace_has docked || fail "the hidden tray did not take the icon in"
+wait_until 10 '[ "$(trace count dock-failed)" = 1 ]' || fail "the icon stays in a tray nobody sees"
+shown_as icon 1
+ok "a tray that takes the icon in where nobody sees it is given up on: the icon lies on the desktop"
 stop_skittrax TERM

@@ -18,6 +18,10 @@
 //   xprobe owner SELECTION              exit 0 when someone owns that selection
 //   xprobe hold SELECTION               own that selection and answer nothing
 //                                       until killed; prints the owner's id
+//   xprobe hidden-tray SELECTION        a system tray that is never seen: owns
+//                                       that selection and embeds every icon
+//                                       that asks to dock in a window it never
+//                                       maps; prints the owner's id
 //   xprobe shot FILE.png                write the whole screen as a PNG
 //
 // The screen is read from the root window with IncludeInferiors, which is
@@ -227,6 +231,37 @@ int Hold(Display* d, char** argv) {
     }
 }
 
+int HiddenTray(Display* d, char** argv) {
+    Window root = DefaultRootWindow(d);
+    Window owner = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+    Window panel = XCreateSimpleWindow(d, root, 0, 0, 64, 64, 0, 0, 0);  // never mapped
+    Atom opcode = XInternAtom(d, "_NET_SYSTEM_TRAY_OPCODE", False);
+    Atom xembed = XInternAtom(d, "_XEMBED", False);
+    XSetSelectionOwner(d, XInternAtom(d, argv[0], False), owner, CurrentTime);
+    XSync(d, False);
+    std::printf("%lu\n", owner);
+    std::fflush(stdout);
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type != ClientMessage || e.xclient.message_type != opcode || e.xclient.data.l[1] != 0)
+            continue;  // only SYSTEM_TRAY_REQUEST_DOCK
+        Window icon = static_cast<Window>(e.xclient.data.l[2]);
+        XReparentWindow(d, icon, panel, 0, 0);
+        XMapWindow(d, icon);
+        XEvent notify{};
+        notify.xclient.type = ClientMessage;
+        notify.xclient.window = icon;
+        notify.xclient.message_type = xembed;
+        notify.xclient.format = 32;
+        notify.xclient.data.l[0] = CurrentTime;
+        notify.xclient.data.l[1] = 0;  // XEMBED_EMBEDDED_NOTIFY
+        notify.xclient.data.l[3] = static_cast<long>(panel);
+        XSendEvent(d, icon, False, NoEventMask, &notify);
+        XFlush(d);
+    }
+}
+
 int Shot(Display* d, char** argv) {
     int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
     std::vector<unsigned long> px = Grab(d, 0, 0, w, h);
@@ -267,6 +302,7 @@ int main(int argc, char** argv) {
                           {"window", 7, TypedWindow},  {"lower", 1, Lower},
                           {"count", 5, Count},         {"outside", 5, OutsideOne},
                           {"outside", 9, OutsideTwo},  {"owner", 1, Owner},    {"hold", 1, Hold},
+                          {"hidden-tray", 1, HiddenTray},
                           {"screen", 2, ResizeScreen}, {"shot", 1, Shot}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;
