@@ -9,9 +9,13 @@ WALL=3a6ea5
 COVER=2e8b57
 start_x 800x600
 start_wm
-xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
+COMPOSITOR=${SKITTRAX_TEST_COMPOSITOR:-xcompmgr}  # or picom, tried by hand
+case $COMPOSITOR in
+  picom) picom --backend xrender --no-fading-openclose >"$WORK/compositor.log" 2>&1 & ;;
+  *) "$COMPOSITOR" >"$WORK/compositor.log" 2>&1 & ;;
+esac
 STARTED+=($!)
-wait_until 10 '"$XPROBE" owner _NET_WM_CM_S0' || fail "xcompmgr did not start"
+wait_until 10 '"$XPROBE" owner _NET_WM_CM_S0' || fail "$COMPOSITOR did not start"
 solid_window Wallpaper 0 0 800 600 $WALL desktop
 solid_window Cover 300 250 200 150 $COVER
 cover=$WINDOW

@@ -74,7 +74,8 @@ x_ready() {
 }
 
 # start_wm: a window manager, openbox unless SKITTRAX_TEST_WM names another
-# (fluxbox, icewm, xfwm4 or i3: for running a test under them by hand).
+# (fluxbox, icewm, xfwm4, xfwm4-composited or i3: for running a test under
+# them by hand).
 # Returns once the manager frames windows.
 start_wm() {
   local wm=${SKITTRAX_TEST_WM:-openbox} cmd
@@ -87,9 +88,13 @@ start_wm() {
       printf 'session.screen0.toolbar.visible: false\n' >"$WORK/home/.fluxbox/init"
       printf '#!/bin/sh\n' >"$WORK/bin/fbsetbg" && chmod +x "$WORK/bin/fbsetbg"
       cmd=(env HOME="$WORK/home" PATH="$WORK/bin:$PATH" fluxbox) ;;
-    icewm) cmd=(env HOME="$WORK/home" icewm) ;;
-    xfwm4) cmd=(env HOME="$WORK/home" xfwm4 --compositor=off) ;;
-    i3) printf 'font pango:monospace 8\nfor_window [class=".*"] floating enable\n' >"$WORK/i3.conf"
+    icewm)  # no task bar (its tray and clock would count as stray pixels)
+      mkdir -p "$WORK/home/.icewm"
+      printf 'ShowTaskBar=0\n' >"$WORK/home/.icewm/preferences"
+      cmd=(env HOME="$WORK/home" icewm) ;;
+    xfwm4) cmd=(env HOME="$WORK/home" dbus-run-session -- xfwm4 --compositor=off) ;;  # settings over D-Bus
+    xfwm4-composited) cmd=(env HOME="$WORK/home" dbus-run-session -- xfwm4 --compositor=on) ;;
+    i3) printf '# i3 config file (v4)\nfont pango:monospace 8\nfor_window [class=".*"] floating enable\n' >"$WORK/i3.conf"
         cmd=(i3 -c "$WORK/i3.conf") ;;
     *) fail "unknown window manager $wm" ;;
   esac

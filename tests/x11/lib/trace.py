@@ -6,6 +6,8 @@
   trace.py FILE roach-rects                  one "L T R B" line per shown roach window
   trace.py FILE last-draw                    "X Y ICON T" of the last roach sprite drawn
                                              that is still shown (splats left out)
+  trace.py FILE under-icon                   roach sprites still shown that the program's
+                                             icon on the desktop covers in part
   trace.py FILE draws-since T [ICON]         sprites drawn after time T (of that icon)
   trace.py FILE last-t                       time of the last event
   trace.py FILE field EVENT FIELD [KEY=VALUE...]  FIELD of the last such event (a list
@@ -39,6 +41,17 @@ def roach_windows(path):
     return state.values()
 
 
+def shown_sprites(path):
+    """The roach sprites drawn and not yet erased (splats left out), by place."""
+    shown = {}
+    for e in events(path):
+        if e["event"] == "draw" and e["icon"] != "SKTX_SPLAT":
+            shown[(e["x"], e["y"])] = e
+        elif e["event"] == "erased":
+            shown.pop(tuple(e["rect"][:2]), None)
+    return shown
+
+
 def main(path, cmd, *args):
     if cmd == "count":
         want = dict(a.split("=", 1) for a in args[1:])
@@ -65,14 +78,17 @@ def main(path, cmd, *args):
             if w["visible"]:
                 print(*w["rect"])
     elif cmd == "last-draw":
-        shown = {}
-        for e in events(path):
-            if e["event"] == "draw" and e["icon"] != "SKTX_SPLAT":
-                shown[(e["x"], e["y"])] = e
-            elif e["event"] == "erased":
-                shown.pop(tuple(e["rect"][:2]), None)
+        shown = shown_sprites(path)
         last = max(shown.values(), key=lambda e: e["t"], default=None)
         print(*(last["x"], last["y"], last["icon"], last["t"]) if last else "")
+    elif cmd == "under-icon":
+        icon = None
+        for e in events(path):
+            if e["event"] == "shown" and e.get("kind") == "icon":
+                icon = e["rect"]
+        l, t, r, b = icon or (0, 0, 0, 0)
+        print(sum(1 for e in shown_sprites(path).values()
+                  if e["x"] < r and l < e["x"] + 32 and e["y"] < b and t < e["y"] + 32))
     elif cmd == "draws-since":
         t = int(args[0])
         icon = args[1] if len(args) > 1 else None
