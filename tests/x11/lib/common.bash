@@ -21,13 +21,18 @@ SK_PID=
 XVFB_PID=
 
 cleanup() {
-  local i
+  local i reaper
   for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
     kill "${STARTED[i]}" 2>/dev/null || true
   done
+  # One that hangs on its way out (fluxbox was seen to, in its signal
+  # handler, once its server had gone) is killed for good after a while.
+  [ ${#STARTED[@]} -gt 0 ] && { sleep 10; kill -KILL "${STARTED[@]}"; } >/dev/null 2>&1 &
+  reaper=$!
   for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
     wait "${STARTED[i]}" 2>/dev/null || true
   done
+  kill "$reaper" 2>/dev/null || true
   if [ "${KEEP_WORK:-}" = 1 ]; then echo "work folder: $WORK" >&2; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
