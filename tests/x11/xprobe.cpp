@@ -217,30 +217,32 @@ int Owner(Display* d, char** argv) {
     return XGetSelectionOwner(d, XInternAtom(d, argv[0], False)) != None ? 0 : 1;
 }
 
-// Takes a selection and keeps it, answering nothing, until killed: a tray
-// that never docks anything.
-int Hold(Display* d, char** argv) {
+// Takes the named selection with a window of its own; prints the window's id.
+Window TakeSelection(Display* d, const char* name) {
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(d, XInternAtom(d, argv[0], False), w, CurrentTime);
+    XSetSelectionOwner(d, XInternAtom(d, name, False), w, CurrentTime);
     XSync(d, False);
     std::printf("%lu\n", w);
     std::fflush(stdout);
+    return w;
+}
+
+// Takes a selection and keeps it, answering nothing, until killed: a tray
+// that never docks anything.
+int Hold(Display* d, char** argv) {
+    TakeSelection(d, argv[0]);
     for (;;) {
         XEvent e;
         XNextEvent(d, &e);
     }
 }
 
+// A tray that docks every icon in a panel it never shows.
 int HiddenTray(Display* d, char** argv) {
-    Window root = DefaultRootWindow(d);
-    Window owner = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
-    Window panel = XCreateSimpleWindow(d, root, 0, 0, 64, 64, 0, 0, 0);  // never mapped
+    Window panel = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 64, 64, 0, 0, 0);
     Atom opcode = XInternAtom(d, "_NET_SYSTEM_TRAY_OPCODE", False);
     Atom xembed = XInternAtom(d, "_XEMBED", False);
-    XSetSelectionOwner(d, XInternAtom(d, argv[0], False), owner, CurrentTime);
-    XSync(d, False);
-    std::printf("%lu\n", owner);
-    std::fflush(stdout);
+    TakeSelection(d, argv[0]);
     for (;;) {
         XEvent e;
         XNextEvent(d, &e);
