@@ -78,9 +78,9 @@ x_ready() {
   [ -e "/tmp/.X11-unix/X$1" ] && DISPLAY=":$1" xprop -root >/dev/null 2>&1
 }
 
-# start_wm: a window manager, openbox unless SKITTRAX_TEST_WM names another
-# (fluxbox, icewm, xfwm4, xfwm4-composited or i3: for running a test under
-# them by hand).
+# start_wm: a window manager, openbox unless SKITTRAX_TEST_WM names another:
+# fluxbox or icewm (other_managers.sh runs tests under them), xfwm4 or
+# xfwm4-composited (not installed by scripts/deps.sh; for trying by hand).
 # Returns once the manager frames windows.
 start_wm() {
   local wm=${SKITTRAX_TEST_WM:-openbox} cmd
@@ -99,8 +99,6 @@ start_wm() {
       cmd=(env HOME="$WORK/home" icewm) ;;
     xfwm4) cmd=(env HOME="$WORK/home" dbus-run-session -- xfwm4 --compositor=off) ;;  # settings over D-Bus
     xfwm4-composited) cmd=(env HOME="$WORK/home" dbus-run-session -- xfwm4 --compositor=on) ;;
-    i3) printf '# i3 config file (v4)\nfont pango:monospace 8\nfor_window [class=".*"] floating enable\n' >"$WORK/i3.conf"
-        cmd=(i3 -c "$WORK/i3.conf") ;;
     *) fail "unknown window manager $wm" ;;
   esac
   "${cmd[@]}" >"$WORK/wm.log" 2>&1 &
