@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     Window w = XCreateSimpleWindow(d, root, 0, 0, 128, 128, 0, 0, 0);
     XSelectInput(d, w, StructureNotifyMask);
     XMapWindow(d, w);
-    Pixmap picture = XCreatePixmap(d, w, 32, 32, static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
+    Pixmap picture =
+        XCreatePixmap(d, w, 32, 32, static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
     GC gc = XCreateGC(d, w, 0, nullptr);
     XSync(d, False);
 

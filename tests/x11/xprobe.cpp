@@ -303,8 +303,8 @@ int main(int argc, char** argv) {
     } const commands[] = {{"root-bg", 1, RootBg},      {"window", 6, PlainWindow},
                           {"window", 7, TypedWindow},  {"lower", 1, Lower},
                           {"count", 5, Count},         {"outside", 5, OutsideOne},
-                          {"outside", 9, OutsideTwo},  {"owner", 1, Owner},    {"hold", 1, Hold},
-                          {"hidden-tray", 1, HiddenTray},
+                          {"outside", 9, OutsideTwo},  {"owner", 1, Owner},
+                          {"hold", 1, Hold},           {"hidden-tray", 1, HiddenTray},
                           {"screen", 2, ResizeScreen}, {"shot", 1, Shot}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;
