@@ -36,6 +36,13 @@ public:
     // Milliseconds on this desktop's clock.
     virtual std::uint32_t now() = 0;
 
+    // When a timer of this interval, set or fired at now, is next due.  The
+    // simulated desktop keeps intervals exact; a real one may move the
+    // deadline onto a grid, so that timers of one interval fire together.
+    virtual std::uint32_t timerDue(std::uint32_t now, std::uint32_t interval) {
+        return now + interval;
+    }
+
     // Seconds since 1 January 1970, as the C library's time() gives them.
     virtual std::int64_t timeSeconds() = 0;
 

@@ -27,7 +27,7 @@ bool TakeDueTimer(MSG& msg) {
     }
     if (!best) return false;
     msg = {best->hwnd, WM_TIMER, static_cast<WPARAM>(best->id), 0, now, {}};
-    best->due = now + std::max<UINT>(best->interval, 1);
+    best->due = c.desktop.timerDue(now, std::max<UINT>(best->interval, 1));
     return true;
 }
 
@@ -46,12 +46,12 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, FARPROC) {
     for (Timer& t : c.timers)
         if (t.hwnd == hwnd && t.id == id) {
             t.interval = elapse;
-            t.due = now + elapse;
+            t.due = c.desktop.timerDue(now, elapse);
             t.seq = ++c.timerSeq;
             return id ? id : 1;
         }
     if (c.timers.size() >= c.faults.timerLimit) return 0;
-    c.timers.push_back({hwnd, id, elapse, now + elapse, ++c.timerSeq});
+    c.timers.push_back({hwnd, id, elapse, c.desktop.timerDue(now, elapse), ++c.timerSeq});
     return id ? id : 1;
 }
 

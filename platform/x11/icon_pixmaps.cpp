@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gfx/opaque_runs.h"
 
 namespace platform::x11 {
 
@@ -19,7 +18,10 @@ IconPixmaps::IconPixmaps(Connection& conn, XWindow like, GC gc, PictureWriter& w
 
 IconPixmaps::~IconPixmaps() {
     if (!conn_.alive()) return;
-    for (const Entry& e : entries_) XFreePixmap(conn_.display(), e.pixmap);
+    for (const Entry& e : entries_) {
+        XFreePixmap(conn_.display(), e.pixmap);
+        XFreePixmap(conn_.display(), e.mask);
+    }
 }
 
 std::vector<std::uint8_t> IconPixmaps::LookOf(const gfx::Icon& icon) {
@@ -37,12 +39,11 @@ int IconPixmaps::entry(const gfx::Icon& icon) {
     if (found != byPicture_.end()) return found->second;
     if (icon.width <= 0 || icon.height <= 0 || !conn_.alive() || entries_.size() >= kMaxEntries)
         return kNone;
-    Entry e{icon.width, icon.height, LookOf(icon), {}, 0};
+    Entry e{icon.width, icon.height, LookOf(icon), 0, 0};
     gfx::Surface picture(icon.width, icon.height);
     for (int y = 0; y < icon.height; ++y)
         for (int x = 0; x < icon.width; ++x)
             picture.set(x, y, e.look[static_cast<std::size_t>(y) * icon.width + x]);
-    gfx::OpaqueRuns(picture, picture.bounds(), e.runs);
     send(e, picture);
     entries_.push_back(std::move(e));
     int index = static_cast<int>(entries_.size() - 1);
@@ -56,6 +57,25 @@ void IconPixmaps::send(Entry& e, const gfx::Surface& picture) {
     e.pixmap = XCreatePixmap(d, like_, static_cast<unsigned>(e.width),
                              static_cast<unsigned>(e.height), depth);
     writer_.put(e.pixmap, gc_, picture, picture.bounds(), 0, 0);  // transparent: black, never shown
+    // The mask as a bitmap: rows of whole bytes, the first pixel in the
+    // lowest bit.
+    int rowBytes = (e.width + 7) / 8;
+    std::vector<char> bits(static_cast<std::size_t>(rowBytes) * e.height, 0);
+    for (int y = 0; y < e.height; ++y)
+        for (int x = 0; x < e.width; ++x)
+            if (e.look[static_cast<std::size_t>(y) * e.width + x] != kTransparent)
+                bits[static_cast<std::size_t>(y) * rowBytes + x / 8] |=
+                    static_cast<char>(1 << (x % 8));
+    e.mask = XCreateBitmapFromData(d, like_, bits.data(), static_cast<unsigned>(e.width),
+                                   static_cast<unsigned>(e.height));
+}
+
+Pixmap IconPixmaps::picture(int entry) const {
+    return entries_[static_cast<std::size_t>(entry)].pixmap;
+}
+
+Pixmap IconPixmaps::mask(int entry) const {
+    return entries_[static_cast<std::size_t>(entry)].mask;
 }
 
 bool IconPixmaps::shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const {
@@ -71,18 +91,6 @@ bool IconPixmaps::shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) 
             return false;
     }
     return true;
-}
-
-const std::vector<gfx::Rect>& IconPixmaps::runs(int entry) const {
-    return entries_[static_cast<std::size_t>(entry)].runs;
-}
-
-void IconPixmaps::copy(int entry, const gfx::Rect& r, const gfx::Rect& part, Drawable dst) const {
-    const Entry& e = entries_[static_cast<std::size_t>(entry)];
-    gfx::Rect p = part.intersect(r);
-    if (p.empty() || !e.pixmap) return;
-    XCopyArea(conn_.display(), e.pixmap, dst, gc_, p.left - r.left, p.top - r.top,
-              static_cast<unsigned>(p.width()), static_cast<unsigned>(p.height()), p.left, p.top);
 }
 
 }  // namespace platform::x11

@@ -2,9 +2,9 @@
 //
 // A roach's step draws one icon whole on bare desktop; sending those pixels
 // again each step would cost a 4 kB image.  Instead each picture goes to
-// the server once, as a pixmap, and a sprite that the surface shows exactly
-// as its icon (every opaque pixel of the icon, nothing where the icon is
-// transparent) reaches the layer's background as a copy between pixmaps.
+// the server once, as a pixmap with a bitmap of its opaque pixels, and a
+// sprite that the surface shows exactly as its icon (every opaque pixel of
+// the icon, nothing where the icon is transparent) is shown with those.
 // An entry keeps its own copy of the picture it was made from, and the
 // check compares the surface with that copy, never with the icon, so a
 // picture that went away or changed cannot put wrong pixels on the screen.
@@ -37,18 +37,16 @@ public:
     int entry(const gfx::Icon& icon);
     // Whether the surface shows exactly the entry's picture with its corner at r.
     bool shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const;
-    // The entry's opaque pixels as rectangles, the picture's corner at 0,0.
-    const std::vector<gfx::Rect>& runs(int entry) const;
-    // Copies the part of the entry's picture that lies in part, the picture
-    // having its corner at r, to the same place of dst.
-    void copy(int entry, const gfx::Rect& r, const gfx::Rect& part, Drawable dst) const;
+    // The entry's picture and its mask (1 where opaque), on the server.
+    Pixmap picture(int entry) const;
+    Pixmap mask(int entry) const;
 
 private:
     struct Entry {
         int width = 0, height = 0;
         std::vector<std::uint8_t> look;  // palette index per pixel, 16 where transparent
-        std::vector<gfx::Rect> runs;
         Pixmap pixmap = 0;
+        Pixmap mask = 0;
     };
     static std::vector<std::uint8_t> LookOf(const gfx::Icon& icon);
     void send(Entry& e, const gfx::Surface& picture);

@@ -342,12 +342,16 @@ void Mirror::unmapped(const XUnmapEvent& e) {
     sync(*n);
 }
 
-void Mirror::configured(const XConfigureEvent& e) {
+bool Mirror::configured(const XConfigureEvent& e) {
     Entry* n = find(e.window);
-    if (!n) return;
+    if (!n) return false;
     n->rect = RectOf(e.x, e.y, e.width, e.height, e.border_width);
-    restack(e.window, e.above);
-    sync(*n);
+    auto at = std::find(order_.begin(), order_.end(), e.window);
+    bool same = e.above ? at != order_.begin() && at != order_.end() && *(at - 1) == e.above
+                        : at == order_.begin();
+    if (!same) restack(e.window, e.above);
+    if (!sprites_.count(e.window)) sync(*n);
+    return !same;
 }
 
 void Mirror::circulated(const XCirculateEvent& e) {
@@ -421,17 +425,48 @@ bool Mirror::minimize(HWND hwnd) {
     return false;
 }
 
-bool Mirror::somethingBelow(XWindow w) const {
-    XWindow top = 0;
-    for (const auto& [id, e] : entries_)
-        if (id == w || e.client == w) top = id;
-    if (!top) return false;
+bool Mirror::shows(const Entry& e) {
+    return e.mapped && !e.inputOnly;
+}
+
+SpritePlace Mirror::spritePlace() const {
+    SpritePlace p;
     for (XWindow id : order_) {
-        if (id == top) return false;
         const Entry& e = entries_.at(id);
-        if (e.mapped && !e.inputOnly && !e.props.desktopType && !ours(e)) return true;
+        if (!shows(e) || sprites_.count(id)) continue;
+        if (e.props.desktopType && !ours(e)) {
+            p.aboveDesktop = id;
+            p.belowWindow = 0;
+        } else if (!p.belowWindow) {
+            p.belowWindow = id;
+        }
     }
-    return false;
+    if (p.aboveDesktop) p.belowWindow = 0;
+    return p;
+}
+
+bool Mirror::spritesMisplaced() const {
+    // Bottom first: the topmost desktop window must lie below every sprite,
+    // and every other window above the desktop window above every sprite.
+    std::size_t desktop = 0, lowestSprite = order_.size(), highestSprite = 0, lowestOther = 0;
+    bool anyDesktop = false, anySprite = false, anyOther = false;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const Entry& e = entries_.at(order_[i]);
+        if (sprites_.count(order_[i])) {
+            lowestSprite = std::min(lowestSprite, i);
+            highestSprite = i;
+            anySprite = true;
+        } else if (shows(e) && e.props.desktopType && !ours(e)) {
+            desktop = i;
+            anyDesktop = true;
+            anyOther = false;  // what lies below the desktop window is out of sight
+        } else if (shows(e) && !anyOther) {
+            lowestOther = i;
+            anyOther = true;
+        }
+    }
+    if (!anySprite) return false;
+    return (anyDesktop && lowestSprite < desktop) || (anyOther && highestSprite > lowestOther);
 }
 
 }  // namespace platform::x11

@@ -32,6 +32,7 @@
 #include "platform/core/foreign.h"
 #include "platform/gfx/geometry.h"
 #include "platform/win16.h"
+#include "platform/x11/sprite_layer.h"
 #include "platform/x11/window_props.h"
 
 namespace platform::x11 {
@@ -42,6 +43,11 @@ public:
 
     // Windows of our own, never mirrored.
     void addOurs(XWindow w) { ours_.insert(w); }
+    // The sprite windows: ours, and kept between the desktop and the rest.
+    void addSprite(XWindow w) {
+        ours_.insert(w);
+        sprites_.insert(w);
+    }
 
     // Selects the root's events and reads the whole tree.  Needs the
     // layer's context to be current.
@@ -51,7 +57,8 @@ public:
     void destroyed(const XDestroyWindowEvent& e);
     void mapped(const XMapEvent& e);
     void unmapped(const XUnmapEvent& e);
-    void configured(const XConfigureEvent& e);
+    // Returns whether the window changed its place in the stacking order.
+    bool configured(const XConfigureEvent& e);
     void reparented(const XReparentEvent& e);
     void circulated(const XCirculateEvent& e);
     void propertyChanged(const XPropertyEvent& e);
@@ -64,9 +71,12 @@ public:
     // Whether a window manager runs (it publishes _NET_SUPPORTING_WM_CHECK).
     bool wmPresent() const { return wmPresent_; }
 
-    // Whether a mapped window that is not part of the desktop lies below the
-    // root child holding our window w.
-    bool somethingBelow(XWindow w) const;
+    // Where the sprite windows belong: just above the topmost desktop-type
+    // window, else just below the lowest other mapped window.
+    SpritePlace spritePlace() const;
+    // Whether a sprite window lies below a desktop-type window or above
+    // another mapped window that is not part of the desktop.
+    bool spritesMisplaced() const;
 
     // X id of the client behind a mirrored window, 0 if none.
     XWindow clientOf(HWND hwnd) const;
@@ -88,6 +98,7 @@ private:
     Entry* entryOfClient(XWindow client);
     XWindow rootChildOf(XWindow w);
     bool ours(const Entry& e) const;
+    static bool shows(const Entry& e);
     bool wanted(const Entry& e) const;
     ForeignState stateOf(const Entry& e) const;
 
@@ -112,6 +123,7 @@ private:
     std::unordered_map<XWindow, Entry> entries_;
     std::unordered_map<XWindow, XWindow> clientToEntry_;
     std::set<XWindow> ours_;
+    std::set<XWindow> sprites_;
     bool wmPresent_ = false;
     bool netActive_ = false;  // the manager publishes _NET_ACTIVE_WINDOW
     XWindow activeX_ = 0;     // the active window as X names it

@@ -413,6 +413,16 @@ void OwnWindows::placeInTray(HWND hwnd, OwnWindow& x) {
     trace_("tray-place", {{"handle", hwnd}, {"rect", RectJson(r)}});
 }
 
+bool OwnWindows::busy() const {
+    if (grabbed_) return true;
+    for (const auto& [hwnd, x] : windows_) {
+        auto kind = x->kind();
+        if (x->mapped() && (kind == OwnWindow::Kind::Menu || kind == OwnWindow::Kind::Box))
+            return true;
+    }
+    return false;
+}
+
 void OwnWindows::rootChildMoved(XWindow w) {
     if (w && w == trayTop_) trayMoved_ = true;
 }

@@ -66,6 +66,10 @@ public:
     // never be answered), on the desktop's clock.
     std::optional<std::uint32_t> wakeAt() const { return dockDeadline_; }
 
+    // Whether a menu, a box or a dialog is up: keys and the pointer there
+    // want an answer at once.
+    bool busy() const;
+
     // The screen changed size (called inside an ExposureGuard).
     void screenResized();
     // A window on the root moved: the tray's, perhaps.

@@ -1,9 +1,10 @@
 #include "platform/x11/sprite_layer.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
 #include "platform/gfx/opaque_runs.h"
@@ -11,68 +12,19 @@
 
 namespace platform::x11 {
 
-namespace {
-
-gfx::Rect Bounds(const gfx::Rect& a, const gfx::Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-long Area(const gfx::Rect& r) {
-    return static_cast<long>(r.width()) * r.height();
-}
-
-// A sprite's move changes its old and its new place, which a region keeps
-// as several pieces; one image for the box around pieces that lie close
-// costs less than one image each.  Boxes are merged while the merged box is
-// at most twice the size of its parts.
-std::vector<gfx::Rect> MergeNear(std::vector<gfx::Rect> boxes) {
-    std::erase_if(boxes, [](const gfx::Rect& r) { return r.empty(); });
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
-                gfx::Rect both = Bounds(boxes[i], boxes[j]);
-                if (Area(both) > 2 * (Area(boxes[i]) + Area(boxes[j]))) continue;
-                boxes[i] = both;
-                boxes.erase(boxes.begin() + static_cast<long>(j));
-                merged = true;
-            }
-    }
-    return boxes;
-}
-
-}  // namespace
-
 SpriteLayer::SpriteLayer(Connection& conn, PictureWriter& writer, int screenWidth, int screenHeight,
+                         std::function<void(XWindow)> created,
                          std::function<void(const gfx::Rect&)> erased)
     : conn_(conn),
-      surface_(screenWidth, screenHeight, static_cast<gfx::Color>(kClear)),
       writer_(writer),
+      surface_(screenWidth, screenHeight, static_cast<gfx::Color>(kClear)),
+      created_(std::move(created)),
       erased_(std::move(erased)) {
     if (!conn.hasShape()) throw std::runtime_error("the X server lacks the SHAPE extension");
-    Display* d = conn.display();
-    XSetWindowAttributes a{};
-    a.event_mask = ButtonPressMask | ButtonReleaseMask;
-    win_ = XCreateWindow(d, conn.root(), 0, 0, screenWidth + 1, screenHeight + 1, 0, CopyFromParent,
-                         InputOutput, CopyFromParent, CWEventMask, &a);
     XGCValues values{};
     values.graphics_exposures = False;  // copies between pixmaps: no NoExpose event each
-    gc_ = XCreateGC(d, win_, GCGraphicsExposures, &values);
-    picture_ = makePicture(screenWidth + 1, screenHeight + 1);
-    XSetWindowBackgroundPixmap(d, win_, picture_);
-    // No frame, below the others, on every workspace, out of task bars,
-    // never focused.
-    const Atoms& at = conn.atoms();
-    WindowHints hints;
-    hints.title = "SkitTrax roaches";
-    hints.states = {at.netWmStateBelow, at.netWmStateSticky, at.netWmStateSkipTaskbar,
-                    at.netWmStateSkipPager};
-    hints.allDesktops = true;
-    DescribeWindow(conn, win_, {0, 0, screenWidth + 1, screenHeight + 1}, hints);
-    XShapeCombineRectangles(d, win_, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, Unsorted);
-    XShapeCombineRectangles(d, win_, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
-    icons_.emplace(conn, win_, gc_, writer_);
+    gc_ = XCreateGC(conn.display(), conn.root(), GCGraphicsExposures, &values);
+    icons_.emplace(conn, conn.root(), gc_, writer_);
 }
 
 SpriteLayer::~SpriteLayer() {
@@ -80,21 +32,15 @@ SpriteLayer::~SpriteLayer() {
     icons_.reset();
     XFreeGC(d, gc_);  // also Xlib's own memory: needed even when the server has gone
     if (!conn_.alive()) return;
-    XDestroyWindow(d, win_);
-    XFreePixmap(d, picture_);
+    for (const Shown& w : pool_) {
+        XDestroyWindow(d, w.id);
+        if (w.own) XFreePixmap(d, w.own);
+    }
     XFlush(d);
 }
 
-void SpriteLayer::map(bool wmPresent) {
-    XMapWindow(conn_.display(), win_);
-    if (!wmPresent) XLowerWindow(conn_.display(), win_);
-}
-
-void SpriteLayer::lower(bool wmPresent) {
-    Display* d = conn_.display();
-    // Some managers drop the below state after restacks; ask again.
-    if (wmPresent) RequestState(conn_, win_, conn_.atoms().netWmStateBelow, true);
-    XLowerWindow(d, win_);
+bool SpriteLayer::owns(XWindow w) const {
+    return std::any_of(pool_.begin(), pool_.end(), [w](const Shown& s) { return s.id == w; });
 }
 
 void SpriteLayer::resize(int screenWidth, int screenHeight) {
@@ -104,25 +50,14 @@ void SpriteLayer::resize(int screenWidth, int screenHeight) {
         for (int x = keep.left; x < keep.right; ++x) resized.set(x, y, surface_.at(x, y));
     surface_ = std::move(resized);
     changed_.intersect(surface_.bounds());
+    // Every sprite is looked at again: one now partly off the screen is no
+    // longer shown whole, one wholly off it is gone.
     for (Sprite& s : sprites_) {
+        s.touched = true;
         s.rect = s.rect.intersect(surface_.bounds());
-        rescan(s);
+        if (s.rect.empty()) s.rect = {0, 0, 0, 0};
+        changed_.add(s.rect);
     }
-    std::erase_if(sprites_, [](const Sprite& s) { return s.rect.empty(); });
-    shapeChanged_ = inputChanged_ = true;
-    Display* d = conn_.display();
-    Pixmap old = picture_;
-    picture_ = makePicture(screenWidth + 1, screenHeight + 1);
-    XCopyArea(d, old, picture_, gc_, 0, 0, keep.width(), keep.height(), 0, 0);
-    XSetWindowBackgroundPixmap(d, win_, picture_);
-    XFreePixmap(d, old);
-    XResizeWindow(d, win_, screenWidth + 1, screenHeight + 1);
-}
-
-Pixmap SpriteLayer::makePicture(int width, int height) {
-    Display* d = conn_.display();
-    return XCreatePixmap(d, win_, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                         static_cast<unsigned>(DefaultDepth(d, conn_.screen())));
 }
 
 void SpriteLayer::changed(const gfx::Region& area) {
@@ -138,133 +73,192 @@ void SpriteLayer::spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture) {
     for (Sprite& s : sprites_)
         if (s.rect == r) {
             s.icon = icon;
+            s.touched = true;
             return;
         }
-    sprites_.push_back({r, {}, {}, true, icon});
-    inputChanged_ = true;
+    sprites_.push_back({r, icon, true, -1});
 }
 
-void SpriteLayer::push() {
+namespace {
+
+// What a touched sprite shows after a change.
+enum class Look { Whole, Part, Gone };
+
+}  // namespace
+
+int SpriteLayer::push(const SpritePlace& place) {
     if (!conn_.alive()) {
         changed_.clear();
-        return;
+        return 0;
     }
-    // The pixels go into the background first, so that the shape shows them
-    // the moment it grows; the window is cleared after the shape changed, so
-    // that it never shows a pixel outside the sprites.
-    std::vector<gfx::Rect> boxes;
-    if (!changed_.empty()) {
-        for (Sprite& s : sprites_) {
-            for (const gfx::Rect& c : changed_.rects())
-                s.touched = s.touched || !s.rect.intersect(c).empty();
-            if (s.touched && rescan(s)) shapeChanged_ = true;
-        }
-        changedBoxes(boxes);
-        boxes = MergeNear(std::move(boxes));
-        for (const gfx::Rect& r : boxes) writer_.put(picture_, gc_, surface_, r, r.left, r.top);
-        copySprites(boxes);
-    }
-    forgetErasedSprites();
-    if (shapeChanged_) setShape();
-    for (const gfx::Rect& r : boxes)
-        XClearArea(conn_.display(), win_, r.left, r.top, static_cast<unsigned>(r.width()),
-                   static_cast<unsigned>(r.height()), False);
-    if (inputChanged_) {
-        request_.clear();
-        for (const Sprite& s : sprites_) request_.push_back(ToX(s.rect));
-        XShapeCombineRectangles(conn_.display(), win_, ShapeInput, 0, 0, request_.data(),
-                                static_cast<int>(request_.size()), ShapeSet, Unsorted);
-        inputChanged_ = false;
-    }
+    if (changed_.empty() &&
+        std::none_of(sprites_.begin(), sprites_.end(), [](const Sprite& s) { return s.touched; }))
+        return 0;
+    for (Sprite& s : sprites_)
+        for (const gfx::Rect& c : changed_.rects())
+            if (!s.touched && !s.rect.intersect(c).empty()) s.touched = true;
     changed_.clear();
-}
 
-// Reads a sprite's opaque pixels from the surface again; a sprite shown as
-// its icon has the icon's runs, and its pixels go as a copy.  Returns
-// whether its part of the shape changed.
-bool SpriteLayer::rescan(Sprite& s) {
-    runs_.clear();
-    s.copied = icons_->shownAt(s.icon, surface_, s.rect);
-    if (s.copied) {
-        for (const gfx::Rect& r : icons_->runs(s.icon))
-            runs_.push_back(r.offset(s.rect.left, s.rect.top));
-        s.copied = !runs_.empty();
-    } else {
+    // First what each sprite a change touched now shows; the windows of
+    // those with nothing left are free for the sprites drawn since.
+    std::vector<Look> looks(sprites_.size(), Look::Whole);
+    std::vector<int> freed;
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        Sprite& s = sprites_[i];
+        if (!s.touched) continue;
+        if (icons_->shownAt(s.icon, surface_, s.rect)) continue;
+        runs_.clear();
         gfx::OpaqueRuns(surface_, s.rect, runs_);
-    }
-    gfx::Rect box{};
-    bool same = runs_.size() == s.shape.size();
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        const gfx::Rect& r = runs_[i];
-        box = i == 0 ? r : Bounds(box, r);
-        if (same) {
-            XRectangle x = ToX(r), had = s.shape[i];
-            same = x.x == had.x && x.y == had.y && x.width == had.width && x.height == had.height;
+        looks[i] = runs_.empty() ? Look::Gone : Look::Part;
+        if (looks[i] == Look::Gone && s.shown >= 0) {
+            pool_[static_cast<std::size_t>(s.shown)].inUse = false;
+            freed.push_back(s.shown);
+            s.shown = -1;
         }
     }
-    s.opaque = box;
-    if (same) return false;
-    s.shape.clear();
-    for (const gfx::Rect& r : runs_) s.shape.push_back(ToX(r));
-    return true;
+    std::size_t before = pool_.size();
+    for (std::size_t i = 0; i < sprites_.size(); ++i)
+        if (sprites_[i].touched && looks[i] != Look::Gone && sprites_[i].shown < 0)
+            sprites_[i].shown = takeWindow(sprites_[i].icon, freed);
+    if (pool_.size() != before) restack(place);  // new windows start on top: down first
+
+    int moved = 0;
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        Sprite& s = sprites_[i];
+        if (!s.touched || looks[i] == Look::Gone) continue;
+        if (show(s, looks[i] == Look::Whole)) ++moved;
+        s.touched = false;
+    }
+    Display* d = conn_.display();
+    for (int f : freed) {
+        Shown& w = pool_[static_cast<std::size_t>(f)];
+        if (w.inUse || !w.mapped) continue;
+        XUnmapWindow(d, w.id);
+        w.mapped = false;
+    }
+    for (std::size_t i = 0; i < sprites_.size(); ++i)
+        if (looks[i] == Look::Gone && sprites_[i].touched && erased_) erased_(sprites_[i].rect);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sprites_.size(); ++i)
+        if (!(looks[i] == Look::Gone && sprites_[i].touched)) sprites_[kept++] = sprites_[i];
+    sprites_.resize(kept);
+    return moved;
 }
 
-// The boxes whose pixels the server needs: every opaque pixel of a changed
-// area lies in a sprite's rectangle, and there in the box around its opaque
-// pixels, both read again since the change.  A copied sprite brings every
-// pixel of its box, so a box inside one (what is left of the same roach one
-// step back, say) needs nothing more.
-void SpriteLayer::changedBoxes(std::vector<gfx::Rect>& boxes) const {
-    auto copied = [&](const gfx::Rect& b) {
-        for (const Sprite& s : sprites_)
-            if (s.copied && b.intersect(s.opaque) == b) return true;
-        return false;
+// A window for a sprite: one given up in this batch when there is one (the
+// sprite's own, a step back: the step becomes a move), one showing the same
+// picture before any other; a new one when the pool has none to spare.
+int SpriteLayer::takeWindow(int icon, const std::vector<int>& freed) {
+    auto pick = [&](auto&& usable) -> int {
+        for (std::size_t k = 0; k < freed.size(); ++k) {
+            const Shown& w = pool_[static_cast<std::size_t>(freed[k])];
+            if (!w.inUse && usable(w)) return freed[k];
+        }
+        for (std::size_t k = 0; k < pool_.size(); ++k)
+            if (!pool_[k].inUse && !pool_[k].mapped && usable(pool_[k])) return static_cast<int>(k);
+        return -1;
     };
-    for (const gfx::Rect& c : changed_.rects())
-        for (const Sprite& s : sprites_) {
-            gfx::Rect b = s.opaque.intersect(c);
-            if (!b.empty() && !copied(b)) boxes.push_back(b);
+    int found = pick([icon](const Shown& w) { return w.icon == icon; });
+    if (found < 0) found = pick([](const Shown&) { return true; });
+    if (found >= 0) {
+        pool_[static_cast<std::size_t>(found)].inUse = true;
+        return found;
+    }
+    Display* d = conn_.display();
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.event_mask = ButtonPressMask | ButtonReleaseMask;
+    a.background_pixmap = None;
+    Shown w;
+    w.id = XCreateWindow(d, conn_.root(), -32, -32, 1, 1, 0, CopyFromParent, InputOutput,
+                         CopyFromParent, CWOverrideRedirect | CWEventMask | CWBackPixmap, &a);
+    w.rect = {-32, -32, -31, -31};
+    w.inUse = true;
+    XStoreName(d, w.id, "SkitTrax roach");
+    XClassHint cls{const_cast<char*>("skittrax"), const_cast<char*>("SkitTrax")};
+    XSetClassHint(d, w.id, &cls);
+    // Compositors that draw shadows leave this one without.
+    SetCardinalList(conn_, w.id, conn_.intern("_COMPTON_SHADOW"), XA_CARDINAL, {0});
+    pool_.push_back(w);
+    if (created_) created_(w.id);
+    return static_cast<int>(pool_.size() - 1);
+}
+
+// Returns whether a window already on the screen moved.
+bool SpriteLayer::show(Sprite& s, bool whole) {
+    Display* d = conn_.display();
+    bool moved = false;
+    Shown& w = pool_[static_cast<std::size_t>(s.shown)];
+    bool pictureChanged = false;
+    if (whole) {
+        if (w.icon != s.icon) {
+            XSetWindowBackgroundPixmap(d, w.id, icons_->picture(s.icon));
+            XShapeCombineMask(d, w.id, ShapeBounding, 0, 0, icons_->mask(s.icon), ShapeSet);
+            w.icon = s.icon;
+            pictureChanged = true;
         }
-}
-
-// The sprites shown exactly as their pictures: a copy between pixmaps
-// each.  Their boxes join those the window is cleared over.
-void SpriteLayer::copySprites(std::vector<gfx::Rect>& cleared) {
-    bool any = false;
-    for (Sprite& s : sprites_) {
-        if (!s.copied) continue;
-        icons_->copy(s.icon, s.rect, s.opaque, picture_);
-        cleared.push_back(s.opaque);
-        s.copied = false;
-        any = true;
+    } else {
+        showOwnPicture(w, s.rect);
+        w.icon = IconPixmaps::kNone;
+        pictureChanged = true;
     }
-    if (any) cleared = MergeNear(std::move(cleared));
-}
-
-// A sprite that a change touched and left without a pixel is gone.
-void SpriteLayer::forgetErasedSprites() {
-    auto gone = std::stable_partition(sprites_.begin(), sprites_.end(), [](const Sprite& s) {
-        return !s.touched || !s.shape.empty();
-    });
-    if (gone != sprites_.end()) {
-        if (erased_)
-            for (auto it = gone; it != sprites_.end(); ++it) erased_(it->rect);
-        sprites_.erase(gone, sprites_.end());
-        inputChanged_ = true;
+    if (w.rect != s.rect) {
+        if (w.rect.width() == s.rect.width() && w.rect.height() == s.rect.height())
+            XMoveWindow(d, w.id, s.rect.left, s.rect.top);
+        else
+            XMoveResizeWindow(d, w.id, s.rect.left, s.rect.top,
+                              static_cast<unsigned>(s.rect.width()),
+                              static_cast<unsigned>(s.rect.height()));
+        moved = w.mapped;
+        w.rect = s.rect;
     }
-    for (Sprite& s : sprites_) s.touched = false;
+    if (!w.mapped) {
+        XMapWindow(d, w.id);  // a window being mapped paints its background
+        w.mapped = true;
+    } else if (pictureChanged) {
+        XClearWindow(d, w.id);
+    }
+    return moved;
 }
 
-// The whole shape in one request: every change of shape makes the server,
-// and a reparenting manager after it, work out the windows' clipping again,
-// so one change a batch costs less than a cut and an addition.
-void SpriteLayer::setShape() {
+// A sprite partly left: the window shows the surface's pixels in its
+// rectangle, shaped to the opaque ones.
+void SpriteLayer::showOwnPicture(Shown& w, const gfx::Rect& rect) {
+    Display* d = conn_.display();
+    runs_.clear();
+    gfx::OpaqueRuns(surface_, rect, runs_);
+    if (w.ownWidth < rect.width() || w.ownHeight < rect.height()) {
+        if (w.own) XFreePixmap(d, w.own);
+        w.ownWidth = std::max(w.ownWidth, rect.width());
+        w.ownHeight = std::max(w.ownHeight, rect.height());
+        w.own = XCreatePixmap(d, conn_.root(), static_cast<unsigned>(w.ownWidth),
+                              static_cast<unsigned>(w.ownHeight),
+                              static_cast<unsigned>(DefaultDepth(d, conn_.screen())));
+    }
+    writer_.put(w.own, gc_, surface_, rect, 0, 0);
+    XSetWindowBackgroundPixmap(d, w.id, w.own);
     request_.clear();
-    for (const Sprite& s : sprites_)
-        request_.insert(request_.end(), s.shape.begin(), s.shape.end());
-    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, request_.data(),
+    for (const gfx::Rect& r : runs_) request_.push_back(ToX(r.offset(-rect.left, -rect.top)));
+    XShapeCombineRectangles(d, w.id, ShapeBounding, 0, 0, request_.data(),
                             static_cast<int>(request_.size()), ShapeSet, Unsorted);
-    shapeChanged_ = false;
+}
+
+void SpriteLayer::restack(const SpritePlace& place) {
+    if (pool_.empty() || !conn_.alive()) return;
+    Display* d = conn_.display();
+    order_.clear();
+    if (place.aboveDesktop) {
+        XWindowChanges c{};
+        c.sibling = place.aboveDesktop;
+        c.stack_mode = Above;
+        XConfigureWindow(d, pool_.front().id, CWSibling | CWStackMode, &c);
+    } else if (place.belowWindow) {
+        order_.push_back(place.belowWindow);
+    } else {
+        XLowerWindow(d, pool_.front().id);
+    }
+    for (const Shown& w : pool_) order_.push_back(w.id);
+    if (order_.size() > 1) XRestackWindows(d, order_.data(), static_cast<int>(order_.size()));
 }
 
 }  // namespace platform::x11

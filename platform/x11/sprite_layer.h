@@ -1,36 +1,32 @@
 // The desktop layer: where the sprites drawn on the desktop are seen.
 //
-// Drawing on the root window is invisible under a compositing manager or a
-// file manager's desktop window, so the sprites live in a window of our own:
-// one pixel larger than the screen (a window exactly the screen's size and
-// undecorated is taken by some managers for an old-style fullscreen window
-// and raised), of the default visual, kept below every application window
-// (_NET_WM_STATE_BELOW, on every workspace, no decorations, never focused),
-// and shaped so that it consists of the sprites' pixels alone.  Everywhere
-// else the real desktop shows through, and the application windows above
-// hide the sprites for free.  Its input region is the sprites' rectangles: a
-// press on a sprite reaches us, every other press goes where it always went.
+// The program draws its sprites on the desktop window; the picture it
+// draws into is a screen-sized surface of palette indices, painted by the
+// core's desktop DC, with kClear for "no sprite here".  On the screen each
+// sprite is a small window of ours: override-redirect (no manager frames
+// it, tiles it or copies its shape), of the default visual, the size of the
+// sprite, kept below every application window and above the desktop.
 //
-// The picture is a screen-sized surface of palette indices, painted by the
-// core's desktop DC; index kClear is "no sprite".  The server keeps a copy
-// of it in a pixmap that is the window's background, so the server itself
-// repaints whatever part of the window becomes visible: no Expose reaches
-// us, which matters because a reparenting manager copies our shape to its
-// frame only when it hears of a change, and every step would otherwise
-// come back as a burst of Expose strips to answer.  Changes are collected
-// and sent when the message loop runs dry, a batch at a time: the opaque
-// pixels into the pixmap, the shape when it changed, the input region when
-// the set of sprites changed, and a clear of the window there, which shows
-// the new background.  No request waits for a reply.  Each sprite keeps the
-// part of the shape it accounts for, read again from the surface only when
-// a change touches its rectangle: a step reads two or three small
-// rectangles, never the area a moved window uncovered.
+// A sprite shown exactly as its icon (every opaque pixel of the icon,
+// nothing where the icon is transparent: the usual roach on bare desktop)
+// has the icon's picture as its window's background and the icon's mask as
+// its shape, both made once per icon on the server, so a step costs an
+// XMoveWindow and, when the heading changed, a background, a shape and a
+// clear.  A sprite that is only partly left (an erase that covered part of
+// it, another sprite drawn over it) shows what the surface holds in its
+// rectangle: its window gets a picture of its own and a shape of the
+// surface's opaque pixels there, so what the screen shows stays exactly
+// what the program's desktop holds, whichever window lies on top.  A
+// sprite with no pixel left gives its window back to the pool (unmapped);
+// a sprite drawn in the same batch takes it again, which makes a step a
+// move.  No request waits for a reply.
+//
+// A press on a sprite's opaque pixels reaches us through its window; every
+// other press goes where it always went.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,66 +38,77 @@
 
 namespace platform::x11 {
 
+// Where the sprite windows belong in the root's stacking order: just above
+// the topmost desktop-type window when there is one, else just below the
+// lowest other window, else at the bottom.
+struct SpritePlace {
+    XWindow aboveDesktop = 0;
+    XWindow belowWindow = 0;
+};
+
 class SpriteLayer {
 public:
     static constexpr std::uint8_t kClear = kClearIndex;  // "no sprite here"
 
+    // created: told of each new sprite window before it is first mapped.
     // erased: told of each sprite's rectangle once none of its pixels is left.
     SpriteLayer(Connection& conn, PictureWriter& writer, int screenWidth, int screenHeight,
-                std::function<void(const gfx::Rect&)> erased);
+                std::function<void(XWindow)> created, std::function<void(const gfx::Rect&)> erased);
     ~SpriteLayer();
     SpriteLayer(const SpriteLayer&) = delete;
     SpriteLayer& operator=(const SpriteLayer&) = delete;
 
-    XWindow window() const { return win_; }
     gfx::Surface& surface() { return surface_; }
+    bool owns(XWindow w) const;
+    int windowCount() const { return static_cast<int>(pool_.size()); }
 
-    void map(bool wmPresent);
-    // Puts the layer back under everything: through the window manager when
-    // one runs, by itself otherwise.
-    void lower(bool wmPresent);
     void resize(int screenWidth, int screenHeight);
 
     // The picture changed over this area (screen coordinates).
     void changed(const gfx::Region& area);
-    // A sprite was drawn here, of this picture when it is an icon; its
-    // rectangle joins the input region until none of its pixels is left.
+    // A sprite was drawn here, of this picture when it is an icon.
     void spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture = nullptr);
-    // Sends what changed since the last push.
-    void push();
+    // Sends what changed since the last push.  New windows are put in place
+    // before they are mapped.  Returns how many windows were moved.
+    int push(const SpritePlace& place);
+    // Puts every sprite window back in place: one request, two at most.
+    void restack(const SpritePlace& place);
 
 private:
-    // A sprite's rectangle and, as last read from the surface, its opaque
-    // pixels: the part of the shape it accounts for.
+    // A window of the pool.
+    struct Shown {
+        XWindow id = 0;
+        gfx::Rect rect;          // where it is now
+        bool mapped = false;
+        bool inUse = false;
+        int icon = IconPixmaps::kNone;  // whose picture and mask it shows; kNone: its own
+        Pixmap own = 0;                 // its own picture, for a sprite partly left
+        int ownWidth = 0, ownHeight = 0;
+    };
+    // A sprite on the desktop and, once shown, its window.
     struct Sprite {
         gfx::Rect rect;
-        gfx::Rect opaque;  // the box around shape
-        std::vector<XRectangle> shape;
-        bool touched = false;
         int icon = IconPixmaps::kNone;  // the picture last drawn there whole
-        bool copied = false;            // shown as that picture: its pixels go as a copy
+        bool touched = true;
+        int shown = -1;  // index into pool_
     };
 
-    bool rescan(Sprite& s);
-    void changedBoxes(std::vector<gfx::Rect>& boxes) const;
-    void copySprites(std::vector<gfx::Rect>& cleared);
-    void forgetErasedSprites();
-    void setShape();
-    Pixmap makePicture(int width, int height);
+    int takeWindow(int icon, const std::vector<int>& freed);
+    bool show(Sprite& s, bool whole);
+    void showOwnPicture(Shown& w, const gfx::Rect& rect);
 
     Connection& conn_;
-    XWindow win_ = 0;
-    Pixmap picture_ = 0;  // the window's background: the sprites as the server keeps them
+    PictureWriter& writer_;
     GC gc_ = nullptr;
     gfx::Surface surface_;
-    PictureWriter& writer_;
     std::optional<IconPixmaps> icons_;
-    gfx::Region changed_;          // shape and pixels to send
-    std::vector<Sprite> sprites_;  // their rectangles are the input region
-    bool shapeChanged_ = false;
-    bool inputChanged_ = false;
-    std::vector<gfx::Rect> runs_;      // scratch for rescan
-    std::vector<XRectangle> request_;  // scratch for a shape request
+    gfx::Region changed_;
+    std::vector<Sprite> sprites_;
+    std::vector<Shown> pool_;
+    std::vector<gfx::Rect> runs_;      // scratch: a sprite's opaque pixels
+    std::vector<XRectangle> request_;  // scratch: a shape request
+    std::vector<XWindow> order_;       // scratch: a restack request
+    std::function<void(XWindow)> created_;
     std::function<void(const gfx::Rect&)> erased_;
 };
 

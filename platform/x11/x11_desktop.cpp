@@ -15,9 +15,14 @@ namespace platform::x11 {
 
 namespace {
 
-// A manager that keeps putting the layer back above another window would
+// A manager that keeps putting another window below the sprites would
 // otherwise make us fight it at full speed.
 constexpr std::uint32_t kLowerEveryMs = 250;
+
+// While no menu, box or dialog of ours is up, the X connection is read at
+// least this often (when a timer brings a wake-up sooner, then); a press on
+// a sprite waits at most this long.
+constexpr std::int32_t kInputLatencyMs = 45;
 
 nlohmann::ordered_json RectJson(const gfx::Rect& r) {
     return nlohmann::ordered_json::array({r.left, r.top, r.right, r.bottom});
@@ -41,7 +46,7 @@ X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals
       width_(DisplayWidth(conn.display(), conn.screen())),
       height_(DisplayHeight(conn.display(), conn.screen())),
       writer_(conn),
-      layer_(conn, writer_, width_, height_,
+      layer_(conn, writer_, width_, height_, [this](XWindow w) { mirror_.addSprite(w); },
              [this](const gfx::Rect& r) {
                  if (trace_ && trace_->wants("erased"))
                      this->trace("erased", {{"rect", RectJson(r)}});
@@ -51,16 +56,14 @@ X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals
            [this](const char* event, nlohmann::ordered_json fields) {
                this->trace(event, std::move(fields));
            }) {
-    mirror_.addOurs(layer_.window());
     mirror_.addOurs(lock.window());
 }
 
 void X11Desktop::start() {
     mirror_.start();
-    layer_.map(mirror_.wmPresent());
     if (conn_.randrEventBase() >= 0)
         XRRSelectInput(conn_.display(), conn_.root(), RRScreenChangeNotifyMask);
-    layer_.push();
+    layer_.push(mirror_.spritePlace());
     XFlush(conn_.display());
     trace("start", {{"screen", {width_, height_}},
                     {"wm", mirror_.wmPresent()},
@@ -68,7 +71,7 @@ void X11Desktop::start() {
 }
 
 void X11Desktop::finish() {
-    layer_.push();
+    layer_.push(mirror_.spritePlace());
     if (conn_.alive()) XSync(conn_.display(), False);
 }
 
@@ -80,12 +83,6 @@ void X11Desktop::trace(const char* event, nlohmann::ordered_json fields) {
 
 namespace {
 
-// Timers run on a tick, as they always did on the old system (whose tick was
-// 55 ms): every timer due within the same tick fires in one wake-up, so ten
-// running roaches cost two wake-ups per step interval instead of ten.  A
-// tick of 50 ms divides the usual intervals, so they keep their length.
-constexpr std::int64_t kTickMs = 50;
-
 std::int64_t RealMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -94,7 +91,20 @@ std::int64_t RealMs() {
 }  // namespace
 
 std::uint32_t X11Desktop::now() {
-    return static_cast<std::uint32_t>(RealMs() / kTickMs * kTickMs);
+    return static_cast<std::uint32_t>(RealMs());
+}
+
+// A timer is due on a grid of its interval (of 100 ms for longer ones),
+// at the grid point nearest to one interval from now: every roach of one
+// speed steps in the same wake-up, and a timer that fires on time keeps its
+// interval exactly.  Only the first interval after SetTimer may be shorter
+// or longer, by at most half a grid step.
+std::uint32_t X11Desktop::timerDue(std::uint32_t now, std::uint32_t interval) {
+    std::uint32_t grid = std::min<std::uint32_t>(interval, 100);
+    std::uint32_t due = now + interval;
+    if (grid <= 1) return due;
+    due = (due + grid / 2) / grid * grid;
+    return static_cast<std::int32_t>(due - now) > 0 ? due : due + grid;
 }
 
 std::int64_t X11Desktop::timeSeconds() {
@@ -109,9 +119,9 @@ std::int64_t X11Desktop::timeSeconds() {
 bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (endNow_) return false;
     if (conn_.alive()) {
-        if (own_.push(mirror_.wmPresent())) layer_.lower(false);
-        if (stackingChanged_) keepLayerBelow();
-        layer_.push();
+        if (own_.push(mirror_.wmPresent())) stackingChanged_ = true;
+        if (stackingChanged_) keepSpritesInPlace();
+        if (layer_.push(mirror_.spritePlace()) > 0) echoesDue_ = true;
     }
     bool any = handlePending();
     if (!conn_.alive()) {
@@ -142,26 +152,35 @@ bool X11Desktop::handlePending() {
     return any;
 }
 
+// Every move of a sprite window comes back from the server as a configure
+// notice; waking for those alone would double the wake-ups of running
+// roaches.  So while nothing of ours waits for keys or the pointer, the X
+// connection is left alone after a batch of moves, and while a timer is
+// due within kInputLatencyMs anyway: what arrived is read on that wake-up.
 void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
     int timeout = -1;
     if (deadline) {
-        // Sleep until the tick on which the clock reaches the deadline.
-        std::int64_t real = RealMs();
         auto left = static_cast<std::int32_t>(*deadline - now());
         if (left <= 0) return;
-        std::int64_t wake = real / kTickMs * kTickMs + (left + kTickMs - 1) / kTickMs * kTickMs;
-        timeout = static_cast<int>(std::max<std::int64_t>(wake - real, 0));
+        timeout = left;
     }
-    std::array<pollfd, 2> fds{{{conn_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}}};
-    int ready = poll(fds.data(), fds.size(), timeout);
+    bool readX = interactive() || (!echoesDue_ && (timeout < 0 || timeout > kInputLatencyMs));
+    if (!readX && (timeout < 0 || timeout > kInputLatencyMs)) timeout = kInputLatencyMs;
+    echoesDue_ = false;
+    std::array<pollfd, 2> fds{{{signals_.fd(), POLLIN, 0}, {conn_.fd(), POLLIN, 0}}};
+    int ready = poll(fds.data(), readX ? 2 : 1, timeout);
     if (timeout != 0 && trace_) trace_->count("wake");
     if (ready <= 0) return;
-    if (fds[1].revents & POLLIN) {
+    if (fds[0].revents & POLLIN) {
         if (int s = signals_.take()) {
             trace("signal", {{"signal", s}});
             requestEnd();
         }
     }
+}
+
+bool X11Desktop::interactive() const {
+    return own_.busy();
 }
 
 void X11Desktop::requestEnd() {
@@ -217,7 +236,7 @@ void X11Desktop::dispatch(XEvent& e) {
 // tell; the desktop's position is the screen's, so the point is too.
 void X11Desktop::onButton(XEvent& e) {
     const XButtonEvent& b = e.xbutton;
-    if (b.window != layer_.window()) return;
+    if (!layer_.owns(b.window)) return;
     trace(
         "press",
         {{"button", b.button}, {"x", b.x_root}, {"y", b.y_root}, {"up", e.type == ButtonRelease}});
@@ -245,9 +264,8 @@ void X11Desktop::onUnmap(XEvent& e) {
 void X11Desktop::onConfigure(XEvent& e) {
     const XConfigureEvent& c = e.xconfigure;
     if (c.window == conn_.root()) return resizeScreen(c.width, c.height);
-    mirror_.configured(c);
+    if (mirror_.configured(c)) stackingChanged_ = true;
     own_.rootChildMoved(c.window);
-    stackingChanged_ = true;
 }
 
 void X11Desktop::onReparent(XEvent& e) {
@@ -272,10 +290,10 @@ void X11Desktop::onSelectionClear(XEvent& e) {
     if (lock_.lostBy(e.xselectionclear)) requestEnd();
 }
 
-// ---- the layer's place
+// ---- the sprites' place
 
-void X11Desktop::keepLayerBelow() {
-    if (!mirror_.somethingBelow(layer_.window())) {
+void X11Desktop::keepSpritesInPlace() {
+    if (!mirror_.spritesMisplaced()) {
         stackingChanged_ = false;
         return;
     }
@@ -283,7 +301,7 @@ void X11Desktop::keepLayerBelow() {
     if (lastLowered_ && t - lastLowered_ < kLowerEveryMs) return;  // try again later
     stackingChanged_ = false;
     lastLowered_ = t;
-    layer_.lower(mirror_.wmPresent());
+    layer_.restack(mirror_.spritePlace());
     trace("lowered");
 }
 

@@ -1,8 +1,8 @@
 // The real desktop: the layer's core running on the user's X session.
 //
 // This is the Desktop the core talks to.  Its clock is the monotonic clock
-// in milliseconds, counted in ticks of 50 ms so that timers due together
-// fire in one wake-up.  When the message loop runs dry, idle() handles every X
+// in milliseconds; timer deadlines lie on a grid (see timerDue), so that
+// roaches of one speed step in one wake-up.  When the message loop runs dry, idle() handles every X
 // event already received (through a table indexed by event type, each
 // handler a line or two), sends the sprite layer's changes, and then sleeps
 // in poll() on the X connection and the signal descriptor until input, a
@@ -55,6 +55,7 @@ public:
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
     std::uint32_t now() override;
+    std::uint32_t timerDue(std::uint32_t now, std::uint32_t interval) override;
     std::int64_t timeSeconds() override;
     bool idle(std::optional<std::uint32_t> deadline) override;
     DrawTarget target(HWND topLevel) override;
@@ -92,7 +93,8 @@ private:
     void onSelectionClear(XEvent& e);
 
     void requestEnd();
-    void keepLayerBelow();
+    void keepSpritesInPlace();
+    bool interactive() const;
     void resizeScreen(int width, int height);
     void trace(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
@@ -109,6 +111,7 @@ private:
     OwnWindows own_;
     std::map<HWND, std::pair<gfx::Rect, bool>> traced_;  // own windows as last traced
     bool stackingChanged_ = false;
+    bool echoesDue_ = false;  // our sprite windows moved: their configure notices come back
     std::uint32_t lastLowered_ = 0;
     bool endRequested_ = false;
     bool endNow_ = false;
