@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The life of one copy on a display with no window manager: it runs alone
-# (a second start exits 0 at once), keeps its layer at the bottom by
-# itself, follows the screen's size, ends with exit 0 and a clean screen on
+# (a second start exits 0 at once), keeps its sprite windows at the bottom
+# by itself, follows the screen's size, ends with exit 0 and a clean screen on
 # SIGTERM, SIGHUP and a lost X server, and leaves no lock behind for the
 # next start.
 source "$(dirname "$0")/lib/common.bash"
@@ -29,33 +29,35 @@ grep -q '"event":"second"' "$WORK/second.jsonl" || fail "the second copy did not
 kill -0 "$SK_PID" || fail "the first copy died"
 ok "a second start exits 0 at once ($took ms) and the first runs on"
 
-# --- Section: the layer stays at the bottom
-layer_index() { xwininfo -root -children | grep -n '"SkitTrax roaches"' | cut -d: -f1; }
+# --- Section: the sprites stay at the bottom
+# xwininfo lists the root's children top first: the highest sprite window
+# must come after the window and the icon.
+sprite_top_index() { xwininfo -root -children | grep -n '"SkitTrax roach"' | head -1 | cut -d: -f1; }
 cover_index() { xwininfo -root -children | grep -n "^ *$cover " | cut -d: -f1; }
+[ -n "$(sprite_top_index)" ] || fail "no sprite window"
 "$XPROBE" lower "$cover"
-wait_until 5 '[ "$(trace count lowered)" -ge 1 ]' || fail "the layer was not lowered under the window"
-wait_until 2 '[ "$(layer_index)" -gt "$(cover_index)" ]' || fail "the layer is still above the window"
+wait_until 5 '[ "$(trace count lowered)" -ge 1 ]' || fail "the sprites were not lowered under the window"
+wait_until 2 '[ "$(sprite_top_index)" -gt "$(cover_index)" ]' || fail "a sprite window is still above the window"
 for _ in $(seq 10); do
   [ "$(pixels_in 300 200 200 150 $COVER)" = 0 ] || fail "drawn over the window"
   sleep 0.1
 done
 icon_index() { xwininfo -root -children | grep -n '"SkitTrax":' | cut -d: -f1; }
-[ -n "$(icon_index)" ] && [ "$(layer_index)" -gt "$(icon_index)" ] || fail "the icon is not above the layer"
-ok "a window lowered under the layer gets the layer put back below it, and below the icon"
+[ -n "$(icon_index)" ] && [ "$(sprite_top_index)" -gt "$(icon_index)" ] || fail "the icon is not above the sprites"
+ok "a window lowered under the sprites (XLowerWindow) gets them put back below it, and below the icon"
 
 # --- Section: the screen changes size
-layer_width() { xwininfo -name "SkitTrax roaches" | awk '/Width:/ {print $2}'; }
 "$XPROBE" screen 640 480
-wait_until 5 '[ "$(trace count resize)" = 1 ] && [ "$(layer_width)" = 641 ]' \
-  || fail "the layer did not follow the screen to 640x480: $(trace count resize) resizes, $(layer_width) wide"
+wait_until 5 '[ "$(trace count resize)" = 1 ]' \
+  || fail "the screen's change to 640x480 was not seen: $(trace count resize) resizes"
 icon_bottom() { trace field window rect class=SKITTRAX | cut -d' ' -f4; }
 wait_until 5 '[ "$(icon_bottom)" -le 460 ] && [ "$(icon_bottom)" -ge 440 ]' \
   || fail "the icon did not move to the bottom of the smaller screen: $(icon_bottom)"
 "$XPROBE" screen 800 600
-wait_until 5 '[ "$(trace count resize)" = 2 ] && [ "$(layer_width)" = 801 ]' \
-  || fail "the layer did not follow the screen back to 800x600"
+wait_until 5 '[ "$(trace count resize)" = 2 ]' \
+  || fail "the screen's change back to 800x600 was not seen"
 kill -0 "$SK_PID" || fail "skittrax died when the screen changed size"
-ok "the layer and the icon follow RandR changes of the screen size"
+ok "the icon follows RandR changes of the screen size"
 
 # --- Section: ends
 stop_skittrax TERM
