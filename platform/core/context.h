@@ -172,6 +172,11 @@ public:
     int modalDepth = 0;
     LastPress lastPress;
     int exposureDepth = 0;  // nested ExposureGuards: only the outermost one compares
+    // Every change of the window tree runs inside an ExposureGuard, which
+    // counts it here; the desktop's visible region is kept until the next.
+    std::uint64_t treeChanges = 0;
+    std::uint64_t desktopVisibleAt = ~std::uint64_t{0};
+    gfx::Region desktopVisible;
 
     // Timers
     std::vector<Timer> timers;

@@ -22,9 +22,12 @@ HWND ChildWindowAt(HWND parent, int x, int y);  // the deepest visible child the
 // Visible part of a window (screen coordinates), children's areas excluded
 // when clipChildren.
 gfx::Region VisibleRegion(HWND hwnd, bool clipChildren = true);
-// Records what is visible before a change of the window tree; on destruction
-// gives every window the part that became visible to its update region, and
-// has the desktop repaint its own uncovered background at once.
+// The same, only within this rectangle.
+gfx::Region VisibleRegionWithin(HWND hwnd, const gfx::Rect& within);
+// Records where every window was before a change of the window tree; on
+// destruction gives every window the part that became visible to its update
+// region, and has the desktop repaint its own uncovered background at once.
+// Only the area the change touched is looked at.
 class ExposureGuard {
 public:
     ExposureGuard();
@@ -34,8 +37,21 @@ public:
     void invalidateWhole(HWND hwnd) { wholly_.push_back(hwnd); }
     void skip(HWND hwnd) { skipped_.push_back(hwnd); }
 
+    // A window's place, as the visible regions are worked out from.
+    struct Placed {
+        gfx::Rect rect;
+        bool visible = false;
+        bool iconic = false;
+        std::vector<HWND> children;
+    };
+
 private:
-    std::map<HWND, gfx::Region> before_;
+    gfx::Region changedArea() const;
+    void swapPlaces();
+
+    std::map<HWND, Placed> before_;
+    std::vector<HWND> topBefore_;
+    std::vector<HWND> made_;  // windows made during the change
     std::vector<HWND> wholly_, skipped_;
 };
 
