@@ -19,6 +19,7 @@
 #include <X11/Xutil.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace platform::x11 {
@@ -37,6 +38,11 @@ struct Atoms {
     // the program's own windows: boxes, menus, the icon and the tray
     Atom netWmStateAbove, netWmWindowTypeDialog, netWmWindowTypePopupMenu, netWmWindowTypeUtility;
     Atom wmProtocols, wmDeleteWindow, netSystemTrayOpcode, xembed, xembedInfo;
+};
+
+// Thrown where start-up cannot go on because the server went away.
+struct ConnectionLostError : std::runtime_error {
+    ConnectionLostError() : std::runtime_error("lost the connection to the X server") {}
 };
 
 class Connection {

@@ -1,7 +1,10 @@
 #include "platform/x11/single_instance.h"
 
 #include <X11/Xatom.h>
+#include <poll.h>
 
+#include <chrono>
+#include <stdexcept>
 #include <string>
 
 namespace platform::x11 {
@@ -38,15 +41,28 @@ InstanceLock::~InstanceLock() {
 }
 
 // A zero-length append to a property of our own window: the server stamps
-// the PropertyNotify it sends back with its current time.
+// the PropertyNotify it sends back with its current time.  The wait ends
+// when the connection is lost or the server stays silent for too long:
+// Xlib's own wait for an event would spin for ever on a dead connection.
 Time InstanceLock::serverTime() {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kPatience = std::chrono::seconds(10);
     Display* d = conn_.display();
     unsigned char nothing = 0;
     XChangeProperty(d, win_, conn_.atoms().skittraxTimestamp, XA_STRING, 8, PropModeAppend,
                     &nothing, 0);
+    XFlush(d);
+    auto giveUp = Clock::now() + kPatience;
     XEvent e;
-    XWindowEvent(d, win_, PropertyChangeMask, &e);
-    return e.xproperty.time;
+    while (conn_.alive()) {
+        if (XCheckWindowEvent(d, win_, PropertyChangeMask, &e)) return e.xproperty.time;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+        if (left.count() <= 0) throw std::runtime_error("the X server does not answer");
+        pollfd fd{conn_.fd(), POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0)
+            XEventsQueued(d, QueuedAfterReading);  // reads; notices a closed connection
+    }
+    throw ConnectionLostError();
 }
 
 bool InstanceLock::lostBy(const XSelectionClearEvent& e) const {

@@ -70,13 +70,16 @@ void SpriteLayer::spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture) {
     gfx::Rect r = rect.intersect(surface_.bounds());
     if (r.empty()) return;
     int icon = picture && r == rect ? icons_->entry(*picture) : IconPixmaps::kNone;
-    for (Sprite& s : sprites_)
-        if (s.rect == r) {
-            s.icon = icon;
-            s.touched = true;
-            return;
-        }
-    sprites_.push_back({r, icon, true, -1});
+    // The newest sprite owns its whole rectangle: one drawn again moves to
+    // the end.
+    auto same = std::find_if(sprites_.begin(), sprites_.end(),
+                             [&](const Sprite& s) { return s.rect == r; });
+    Sprite s{r, icon, true, -1};
+    if (same != sprites_.end()) {
+        s.shown = same->shown;
+        sprites_.erase(same);
+    }
+    sprites_.push_back(s);
 }
 
 namespace {
@@ -99,17 +102,23 @@ int SpriteLayer::push(const SpritePlace& place) {
             if (!s.touched && !s.rect.intersect(c).empty()) s.touched = true;
     changed_.clear();
 
-    // First what each sprite a change touched now shows; the windows of
-    // those with nothing left are free for the sprites drawn since.
+    // First what each sprite a change touched now shows, newest first: a
+    // sprite shows the opaque pixels of its rectangle outside the
+    // rectangles of newer sprites (a roach one step on owns the pixels its
+    // old place shares with it).  The windows of those with nothing left
+    // are free for the sprites drawn since.
     std::vector<Look> looks(sprites_.size(), Look::Whole);
+    parts_.assign(sprites_.size(), {});
     std::vector<int> freed;
-    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+    for (std::size_t i = sprites_.size(); i-- > 0;) {
         Sprite& s = sprites_[i];
         if (!s.touched) continue;
-        if (icons_->shownAt(s.icon, surface_, s.rect)) continue;
-        runs_.clear();
-        gfx::OpaqueRuns(surface_, s.rect, runs_);
-        looks[i] = runs_.empty() ? Look::Gone : Look::Part;
+        gfx::Region own(s.rect);
+        for (std::size_t j = i + 1; j < sprites_.size(); ++j)
+            if (looks[j] != Look::Gone) own.subtract(sprites_[j].rect);
+        if (own == gfx::Region(s.rect) && icons_->shownAt(s.icon, surface_, s.rect)) continue;
+        for (const gfx::Rect& r : own.rects()) gfx::OpaqueRuns(surface_, r, parts_[i]);
+        looks[i] = parts_[i].empty() ? Look::Gone : Look::Part;
         if (looks[i] == Look::Gone && s.shown >= 0) {
             pool_[static_cast<std::size_t>(s.shown)].inUse = false;
             freed.push_back(s.shown);
@@ -126,7 +135,7 @@ int SpriteLayer::push(const SpritePlace& place) {
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         Sprite& s = sprites_[i];
         if (!s.touched || looks[i] == Look::Gone) continue;
-        if (show(s, looks[i] == Look::Whole)) ++moved;
+        if (show(s, looks[i] == Look::Whole, parts_[i])) ++moved;
         s.touched = false;
     }
     Display* d = conn_.display();
@@ -185,7 +194,7 @@ int SpriteLayer::takeWindow(int icon, const std::vector<int>& freed) {
 }
 
 // Returns whether a window already on the screen moved.
-bool SpriteLayer::show(Sprite& s, bool whole) {
+bool SpriteLayer::show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part) {
     Display* d = conn_.display();
     bool moved = false;
     Shown& w = pool_[static_cast<std::size_t>(s.shown)];
@@ -198,7 +207,7 @@ bool SpriteLayer::show(Sprite& s, bool whole) {
             pictureChanged = true;
         }
     } else {
-        showOwnPicture(w, s.rect);
+        showOwnPicture(w, s.rect, part);
         w.icon = IconPixmaps::kNone;
         pictureChanged = true;
     }
@@ -222,11 +231,10 @@ bool SpriteLayer::show(Sprite& s, bool whole) {
 }
 
 // A sprite partly left: the window shows the surface's pixels in its
-// rectangle, shaped to the opaque ones.
-void SpriteLayer::showOwnPicture(Shown& w, const gfx::Rect& rect) {
+// rectangle, shaped to the part it owns.
+void SpriteLayer::showOwnPicture(Shown& w, const gfx::Rect& rect,
+                                 const std::vector<gfx::Rect>& part) {
     Display* d = conn_.display();
-    runs_.clear();
-    gfx::OpaqueRuns(surface_, rect, runs_);
     if (w.ownWidth < rect.width() || w.ownHeight < rect.height()) {
         if (w.own) XFreePixmap(d, w.own);
         w.ownWidth = std::max(w.ownWidth, rect.width());
@@ -238,7 +246,7 @@ void SpriteLayer::showOwnPicture(Shown& w, const gfx::Rect& rect) {
     writer_.put(w.own, gc_, surface_, rect, 0, 0);
     XSetWindowBackgroundPixmap(d, w.id, w.own);
     request_.clear();
-    for (const gfx::Rect& r : runs_) request_.push_back(ToX(r.offset(-rect.left, -rect.top)));
+    for (const gfx::Rect& r : part) request_.push_back(ToX(r.offset(-rect.left, -rect.top)));
     XShapeCombineRectangles(d, w.id, ShapeBounding, 0, 0, request_.data(),
                             static_cast<int>(request_.size()), ShapeSet, Unsorted);
 }

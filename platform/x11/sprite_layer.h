@@ -8,15 +8,18 @@
 // sprite, kept below every application window and above the desktop.
 //
 // A sprite shown exactly as its icon (every opaque pixel of the icon,
-// nothing where the icon is transparent: the usual roach on bare desktop)
+// nothing where the icon is transparent, no newer sprite over it: the usual
+// roach on bare desktop)
 // has the icon's picture as its window's background and the icon's mask as
 // its shape, both made once per icon on the server, so a step costs an
 // XMoveWindow and, when the heading changed, a background, a shape and a
-// clear.  A sprite that is only partly left (an erase that covered part of
-// it, another sprite drawn over it) shows what the surface holds in its
-// rectangle: its window gets a picture of its own and a shape of the
-// surface's opaque pixels there, so what the screen shows stays exactly
-// what the program's desktop holds, whichever window lies on top.  A
+// clear.  The newest sprite owns its whole rectangle; an older one only
+// what newer ones leave it.  A sprite that is only partly left (an erase
+// that covered part of it, another sprite drawn over it) shows what the
+// surface holds in the part it owns: its window gets a picture of its own
+// and a shape of the surface's opaque pixels there, so what the screen
+// shows stays exactly what the program's desktop holds, whichever window
+// lies on top.  A
 // sprite with no pixel left gives its window back to the pool (unmapped);
 // a sprite drawn in the same batch takes it again, which makes a step a
 // move.  No request waits for a reply.
@@ -94,8 +97,8 @@ private:
     };
 
     int takeWindow(int icon, const std::vector<int>& freed);
-    bool show(Sprite& s, bool whole);
-    void showOwnPicture(Shown& w, const gfx::Rect& rect);
+    bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
+    void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
 
     Connection& conn_;
     PictureWriter& writer_;
@@ -105,7 +108,7 @@ private:
     gfx::Region changed_;
     std::vector<Sprite> sprites_;
     std::vector<Shown> pool_;
-    std::vector<gfx::Rect> runs_;      // scratch: a sprite's opaque pixels
+    std::vector<std::vector<gfx::Rect>> parts_;  // scratch: what each sprite partly left owns
     std::vector<XRectangle> request_;  // scratch: a shape request
     std::vector<XWindow> order_;       // scratch: a restack request
     std::function<void(XWindow)> created_;

@@ -1,9 +1,10 @@
 // Running the program on the user's X display.
 //
-// The order matters: the connection first, then the instance lock (a second
-// copy runs the program's entry with the first copy named as `previous`,
-// which makes it return 0 at once, and touches nothing else), then the
-// signal watch, the desktop and the layer's context with its desktop
+// The order matters: the signal watch first, so that Ctrl+C, SIGTERM or
+// SIGHUP at any moment from here on ends the program through its teardown;
+// then the connection, then the instance lock (a second copy runs the
+// program's entry with the first copy named as `previous`, which makes it
+// return 0 at once, and touches nothing else), then the desktop and the layer's context with its desktop
 // window, the mirror of the window tree, and finally the program.  When the
 // program has ended, the last changes go out and the layer window goes with
 // the desktop, giving the whole screen back.
@@ -34,15 +35,16 @@ int RunSecondCopy(const ProgramInfo& program, const std::string& commandLine) {
     return RunProgram(program.entry, kInstance, kFirstCopy, commandLine);
 }
 
-int Run(Connection& conn, Trace* trace, const ProgramInfo& program, const std::string& commandLine,
-        const std::optional<std::string>& configDir) {
+int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& program,
+        const std::string& commandLine, const std::optional<std::string>& configDir) {
     InstanceLock lock(conn);
     if (!lock.owned()) {
         int code = RunSecondCopy(program, commandLine);
         if (trace) trace->write("second", {{"code", code}});
+        std::fprintf(stderr, "skittrax: already running on display %s\n",
+                     DisplayString(conn.display()));
         return code;
     }
-    EndSignals signals;
     X11Desktop desktop(conn, lock, signals, program.mainClass, program.unseenClasses, trace);
     Context c(desktop);
     c.events = &desktop.events();
@@ -66,8 +68,13 @@ int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
                  const std::optional<std::string>& configDir) {
     auto trace = Trace::FromEnvironment();
     try {
+        EndSignals signals;
         Connection conn;
-        return Run(conn, trace.get(), program, commandLine, configDir);
+        return Run(conn, signals, trace.get(), program, commandLine, configDir);
+    } catch (const ConnectionLostError& e) {
+        // Nothing of ours was shown yet: ending is all there is to do.
+        std::fprintf(stderr, "skittrax: %s\n", e.what());
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr,
                      "skittrax: %s\nWithout an X display, 'skittrax --record demo.gif' records a "
