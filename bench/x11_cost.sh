@@ -280,15 +280,16 @@ run_traced() {
   XTRACE_DISPLAY=
 }
 
-# xtrace_counts LOG: "requests replies copyareas seconds REPLIES" after the
-# first 3 seconds (seconds: from then to the last line; REPLIES: what the
-# replies answered, as Name*count,...).
+# xtrace_counts LOG: "requests replies copyareas seconds REPLIES REQUESTS"
+# after the first 3 seconds (seconds: from then to the last line; REPLIES:
+# what the replies answered, REQUESTS: the requests, as Name*count,...).
 xtrace_counts() {
   "$PYTHON" - "$1" <<'EOF'
 import collections, re, sys
 req = rep = copy = 0
 last = 3.0
 kinds = collections.Counter()
+requests = collections.Counter()
 for line in open(sys.argv[1], errors="replace"):
     m = re.match(r"([\d.]+) \d+:([<>]):", line)
     if not m or float(m.group(1)) < 3.0:
@@ -297,12 +298,15 @@ for line in open(sys.argv[1], errors="replace"):
     if m.group(2) == "<" and "Request(" in line:
         req += 1
         copy += "Request(62)" in line
+        k = re.search(r"(?:([A-Z][\w-]*)-)?Request\([\d,]+\): (\w+)", line)
+        requests["-".join(filter(None, k.groups())) if k else "?"] += 1
     elif m.group(2) == ">" and "Reply to" in line:
         rep += 1
         k = re.search(r"Reply to (\w+)", line)
         kinds[k.group(1) if k else "?"] += 1
 print(req, rep, copy, "%.3f" % (last - 3.0),
-      ",".join("%s*%d" % kv for kv in kinds.most_common(5)) or "-")
+      ",".join("%s*%d" % kv for kv in kinds.most_common(5)) or "-",
+      ",".join("%s*%d" % kv for kv in requests.most_common()) or "-")
 EOF
 }
 
@@ -367,6 +371,7 @@ measure_floor() {
 mkdir -p "$WORK/config"
 : >"$RESULTS"
 : >"$WORK/replies"
+: >"$WORK/requests"
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 for run in $(seq "$RUNS"); do
   for sc in $SCENES; do
@@ -393,8 +398,9 @@ for run in $(seq "$RUNS"); do
       SKITTRAX_X11_TRACE=$trace SKITTRAX_X11_TRACE_COUNT=draw,erased,window,wake \
         run_traced "$TRACE_SECS" "$WORK/sk.$sc.$run.xtrace" "$WORK/skittrax" --config-dir "$WORK/config" /nomin
       stop_started
-      read -r req rep _ _ kinds < <(xtrace_counts "$WORK/sk.$sc.$run.xtrace")
+      read -r req rep _ _ kinds requests < <(xtrace_counts "$WORK/sk.$sc.$run.xtrace")
       echo "$sc $run $kinds" >>"$WORK/replies"
+      echo "$sc $run $requests" >>"$WORK/requests"
       record "$sc" "$run" sk "requests=$req" "replies=$rep" \
         "traced_moves=$(counted_between "$trace" draw 3000 end)"
     fi
@@ -404,7 +410,7 @@ for run in $(seq "$RUNS"); do
       desktop
       run_traced "$TRACE_SECS" "$WORK/xp.$sc.$run.xtrace" xpenguins -n 10 -m 100 -q
       stop_started
-      read -r req rep copies span _ < <(xtrace_counts "$WORK/xp.$sc.$run.xtrace")
+      read -r req rep copies span _ _ < <(xtrace_counts "$WORK/xp.$sc.$run.xtrace")
       record "$sc" "$run" xp "requests=$req" "replies=$rep" "traced_moves=$copies" "traced_secs=$span"
       desktop
       run_for "$SECS" xpenguins -n 10 -m 100 -q
@@ -421,7 +427,7 @@ for sc in $SCENES; do
   scene "$sc"
   echo "$sc|$SCENE_TEXT"
 done >"$WORK/scenes"
-"$PYTHON" - "$RESULTS" "$WORK/scenes" "$WORK/replies" <<EOF
+"$PYTHON" - "$RESULTS" "$WORK/scenes" "$WORK/replies" "$WORK/requests" <<EOF
 import collections, statistics, sys
 
 SPEED = $SPEED
@@ -439,6 +445,13 @@ for line in open(sys.argv[3]):
     scene, run, kinds = line.split()
     if kinds != "-":
         replies[scene].append(kinds.replace("*", " x").replace(",", ", "))
+requests = collections.defaultdict(dict)  # (scene, run) -> request name -> count
+for line in open(sys.argv[4]):
+    scene, run, kinds = line.split()
+    for kv in kinds.split(","):
+        if "*" in kv:
+            name, n = kv.split("*")
+            requests[scene, int(run)][name] = int(n)
 
 def figures(r, prog):
     """The table's figures of one program in one run (None: not measured)."""
@@ -541,6 +554,18 @@ for scene, text in scenes:
         spread.append("roaches running %s" % ", ".join(fmt(f.get("running"), 1) for f in per["sk"]))
         print()
         print("By run, SkitTrax / xpenguins: " + "; ".join(spread) + ".")
+    by_kind = collections.defaultdict(list)
+    for run in runs:
+        r = raw[scene, run, "sk"]
+        if r.get("traced_moves", 0) > 0:
+            for name, n in requests.get((scene, run), {}).items():
+                by_kind[name].append(n / r["traced_moves"])
+    if by_kind:
+        top = sorted(((statistics.median(v + [0] * (len(runs) - len(v))), name)
+                      for name, v in by_kind.items()), reverse=True)[:8]
+        print()
+        print("SkitTrax's requests per move after the 3rd second: "
+              + ", ".join("%s %.2f" % (name, v) for v, name in top) + ".")
     if replies[scene]:
         print()
         print("SkitTrax's round trips after the 3rd second (a run each): " + "; ".join(replies[scene]))
