@@ -62,7 +62,7 @@ usage() {
   exit "${1:-2}"
 }
 
-BIN= SECS= SCENES="calm busy" RUNS=1 COMPOSITOR=0 TREE=
+BIN='' SECS='' SCENES="calm busy" RUNS=1 COMPOSITOR=0 TREE=
 while [ $# -gt 0 ]; do
   case $1 in
     --scene=*) set -- --scene "${1#*=}" "${@:2}"; continue ;;
@@ -189,9 +189,9 @@ free_display() {
 # desktop: a fresh Xvfb, openbox, xcompmgr with --compositor, the scene's
 # xterms and their mover; sets XVFB, WM and COMP (0: none) to their ids.
 desktop() {
-  local tries display up
+  local display up
   XVFB=0
-  for tries in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5; do
     display=$(free_display 150 199)
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB=$!
@@ -342,9 +342,10 @@ record() {
   shift 3
   for kv in "$@"; do echo "$head ${kv%%=*} ${kv#*=}" >>"$RESULTS"; done
 }
+# cpu_fields: the figures run_for measured, for record.
 cpu_fields() {
-  echo "secs=$(awk -v a="$T0" -v b="$T1" 'BEGIN {printf "%.3f", b - a}')" \
-    "client=$OWN server=$SERVER wm=$WMCPU comp=$COMPCPU rss=$RSS peak=$PEAK"
+  CPU_FIELDS=("secs=$(awk -v a="$T0" -v b="$T1" 'BEGIN {printf "%.3f", b - a}')"
+    "client=$OWN" "server=$SERVER" "wm=$WMCPU" "comp=$COMPCPU" "rss=$RSS" "peak=$PEAK")
 }
 
 FLOOR=n/a
@@ -387,7 +388,8 @@ for run in $(seq "$RUNS"); do
     [ "$RC" = 0 ] || echo "x11_cost: skittrax exited with $RC: $(tail -n 3 "$WORK/stderr")" >&2
     from=$(awk -v a="$LAUNCH" -v b="$T0" 'BEGIN {printf "%.0f", (b - a) * 1000}')
     to=$(awk -v a="$LAUNCH" -v b="$T1" 'BEGIN {printf "%.0f", (b - a) * 1000}')
-    record "$sc" "$run" sk $(cpu_fields) \
+    cpu_fields
+    record "$sc" "$run" sk "${CPU_FIELDS[@]}" \
       "moves=$(counted_between "$trace" draw "$from" "$to")" \
       "wakes=$(counted_between "$trace" wake "$from" "$to")"
     measure_floor
@@ -415,7 +417,8 @@ for run in $(seq "$RUNS"); do
       desktop
       run_for "$SECS" xpenguins -n 10 -m 100 -q
       stop_started
-      record "$sc" "$run" xp $(cpu_fields)
+      cpu_fields
+      record "$sc" "$run" xp "${CPU_FIELDS[@]}"
     fi
   done
 done
