@@ -37,7 +37,12 @@ int main(int argc, char** argv) {
     XMapWindow(d, w);
     Pixmap picture =
         XCreatePixmap(d, w, 32, 32, static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
-    GC gc = XCreateGC(d, w, 0, nullptr);
+    // No GraphicsExpose/NoExpose back for each copy: with them on, every
+    // copy sends an event, the poll below finds it at once and never sleeps,
+    // and what is measured is a busy loop, not a wake-up.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(d, w, GCGraphicsExposures, &values);
     XSync(d, False);
 
     pollfd fd{ConnectionNumber(d), POLLIN, 0};
