@@ -50,3 +50,27 @@ void ReScatter() {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
+
+// Roaches the new screen leaves outside are put back where ReScatter puts
+// roaches, their old place erased; one wandering to a spot the screen no
+// longer has makes for cover instead.
+void ScreenChanged(std::int16_t width, std::int16_t height) {
+    screenWidth = width;
+    screenHeight = height;
+    for (std::uint16_t i = 0; i < roachCount; ++i) {
+        if (roachWindows[i] == 0) continue;
+        HLOCAL handle = GetProp(roachWindows[i], ROACH_PROPERTY);
+        RoachData* roach = static_cast<RoachData*>(LocalLock(handle));
+        if (roach != nullptr && roach->wandering == 1 &&
+            (roach->target.right > width || roach->target.bottom > height))
+            roach->wandering = 0;
+        if (roach != nullptr) LocalUnlock(handle);
+        RoachSlot& s = roachSlots[i];
+        if (s.right <= width && s.bottom <= height) continue;
+        RECT old{s.left, s.top, s.right, s.bottom};
+        InvalidateRect(GetDesktopWindow(), &old, TRUE);
+        PlaceSlotAtRandom(i);
+        SetWindowPos(roachWindows[i], 0, s.left, s.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}

@@ -134,6 +134,10 @@ LRESULT MAINROACHWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         case WM_TIMER:
             if (wParam == SPLAT_TIMER) EraseSplat();
             return 0;
+        case WM_DISPLAYCHANGE:
+            ScreenChanged(static_cast<std::int16_t>(LOWORD(lParam)),
+                          static_cast<std::int16_t>(HIWORD(lParam)));
+            return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

@@ -305,15 +305,23 @@ void X11Desktop::keepSpritesInPlace() {
     trace("lowered");
 }
 
-// The program read the screen's size once at start and keeps it; the layer
-// follows the screen.
+// The layer follows the screen, the desktop window too, and the program's
+// windows are told, as they would be of a new display mode.
 void X11Desktop::resizeScreen(int width, int height) {
     if (width == width_ && height == height_) return;
-    ExposureGuard guard;
-    width_ = width;
-    height_ = height;
-    layer_.resize(width, height);
-    own_.screenResized();
+    Context& c = ctx();
+    {
+        ExposureGuard guard;
+        width_ = width;
+        height_ = height;
+        c.get(c.desktopWindow).rect = {0, 0, width, height};
+        layer_.resize(width, height);
+        own_.screenResized();
+    }
+    for (HWND t : c.topLevel)
+        if (!c.get(t).foreign)
+            PostMessage(t, WM_DISPLAYCHANGE, 4,
+                        MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
     trace("resize", {{"screen", {width, height}}});
 }
 

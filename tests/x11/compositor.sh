@@ -19,7 +19,7 @@ wait_until 10 '"$XPROBE" owner _NET_WM_CM_S0' || fail "$COMPOSITOR did not start
 solid_window Wallpaper 0 0 800 600 $WALL desktop
 solid_window Cover 300 250 200 150 $COVER
 cover=$WINDOW
-wait_until 10 'xprop -id $cover _NET_FRAME_EXTENTS | grep -q =' || fail "cover not framed"
+wait_until 10 framed "$cover" || fail "cover not framed"
 xdotool windowactivate "$cover"
 read -r fx fy fw fh < <(frame_of "$cover")
 read -r cx cy cw ch < <(geometry_of "$cover")

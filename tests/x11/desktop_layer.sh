@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The desktop layer under openbox: roaches are drawn where the desktop is
-# bare, never over a window, leave no trail, and a press beside a sprite
-# goes to the desktop as before.  The wallpaper is a desktop-type window,
-# as a file manager's desktop would be: the sprites must show above it.
+# The sprites under openbox: roaches are drawn where the desktop is bare,
+# never over a window, leave no trail, and a press beside a sprite goes to
+# the desktop as before.  The wallpaper is a desktop-type window, as a file
+# manager's desktop would be: the sprites must show above it.
 source "$(dirname "$0")/lib/common.bash"
 
 WALL=3a6ea5   # neither colour is in the sprites' 16-colour palette
@@ -10,10 +10,14 @@ COVER=2e8b57
 
 start_x 800x600
 start_wm
-solid_window Wallpaper 0 0 800 600 $WALL desktop
+if [ "${SKITTRAX_TEST_WM:-openbox}" = i3 ]; then
+  "$XPROBE" root-bg $WALL  # i3 floats a desktop-type window like any other, over the rest
+else
+  solid_window Wallpaper 0 0 800 600 $WALL desktop
+fi
 solid_window Cover 250 200 300 200 $COVER
 cover=$WINDOW
-wait_until 10 'xprop -id $cover _NET_FRAME_EXTENTS | grep -q =' || fail "cover not framed"
+wait_until 10 framed "$cover" || fail "cover not framed"
 read -r fx fy fw fh < <(frame_of "$cover")
 read -r cx cy cw ch < <(geometry_of "$cover")
 
@@ -47,5 +51,5 @@ ok "presses on the bare desktop are not taken"
 
 stop_skittrax TERM
 [ "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)" = 0 ] || fail "sprite pixels left after the end"
-[ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || fail "the window was drawn over"
+[ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || { "$XPROBE" shot "$WORK/over-end.png"; fail "the window was drawn over"; }
 ok "SIGTERM ends with exit 0 and a clean desktop"

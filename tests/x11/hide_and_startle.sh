@@ -10,7 +10,7 @@ start_wm
 "$XPROBE" root-bg $BG
 start_xterm Cover 50x16+150+150
 xterm_id=$WINDOW
-wait_until 10 'xprop -id $xterm_id _NET_FRAME_EXTENTS | grep -q =' || fail "xterm not framed"
+wait_until 10 framed "$xterm_id" || fail "xterm not framed"
 read -r fx fy fw fh < <(frame_of "$xterm_id")
 
 ini Roaches 4 Wander 0
@@ -23,7 +23,8 @@ while read -r l t r b; do
   [ "$cx" -ge "$fx" ] && [ "$cx" -lt $((fx + fw)) ] && [ "$cy" -ge "$fy" ] && [ "$cy" -lt $((fy + fh)) ] \
     || fail "a roach settled at $l,$t outside the xterm ($fx,$fy ${fw}x$fh)"
 done < <(trace roach-rects)
-wait_until 3 'test "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $BG)" = 0' || fail "sprite pixels left on the desktop"
+wait_until 3 'test "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $BG)" = 0' \
+  || { "$XPROBE" shot "$WORK/left.png"; fail "sprite pixels left on the desktop"; }
 quiet_from=$(trace last-t)
 sleep 1.5
 [ "$(trace draws-since "$quiet_from")" = 0 ] || fail "something was drawn while the roaches hid"

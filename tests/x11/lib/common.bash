@@ -79,7 +79,7 @@ x_ready() {
 }
 
 # start_wm: a window manager, openbox unless SKITTRAX_TEST_WM names another:
-# fluxbox or icewm (other_managers.sh runs tests under them), xfwm4 or
+# fluxbox, icewm or i3 (other_managers.sh runs tests under them), xfwm4 or
 # xfwm4-composited (not installed by scripts/deps.sh; for trying by hand).
 # Returns once the manager frames windows.
 start_wm() {
@@ -97,6 +97,17 @@ start_wm() {
       mkdir -p "$WORK/home/.icewm"
       printf 'ShowTaskBar=0\n' >"$WORK/home/.icewm/preferences"
       cmd=(env HOME="$WORK/home" icewm) ;;
+    i3)  # every window floats where it asked to be, with no border and no bar,
+         # so that a desktop shows between the windows
+      cat >"$WORK/i3.config" <<'I3'
+# i3 config file (v4)
+font pango:DejaVu Sans 8
+for_window [class=".*"] floating enable
+default_border none
+default_floating_border none
+focus_follows_mouse no
+I3
+      cmd=(env HOME="$WORK/home" i3 -c "$WORK/i3.config" --shmlog-size=0) ;;
     xfwm4) cmd=(env HOME="$WORK/home" dbus-run-session -- xfwm4 --compositor=off) ;;  # settings over D-Bus
     xfwm4-composited) cmd=(env HOME="$WORK/home" dbus-run-session -- xfwm4 --compositor=on) ;;
     *) fail "unknown window manager $wm" ;;
@@ -107,8 +118,15 @@ start_wm() {
   # A manager announces itself before it is ready for every map request:
   # wait until it has framed a window of ours.
   solid_window WmReady 0 0 10 10 000000
-  wait_until 15 'xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q =' || fail "$wm frames nothing"
+  wait_until 15 framed "$WINDOW" || fail "$wm frames nothing"
   kill "${STARTED[-1]}"
+}
+
+# framed ID: the manager has taken the window in (set its frame extents, or
+# put it in a frame of its own).
+framed() {
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = && return 0
+  ! xwininfo -id "$1" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)'
 }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -171,13 +189,23 @@ geometry_of() {
                            /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
-# The frame of a managed window as "X Y W H" (client geometry plus the
-# manager's frame extents).
+# The frame of a managed window as "X Y W H": the client geometry plus the
+# manager's frame extents, or, from a manager that does not publish those
+# (i3), the geometry of the root's child that holds the window.
 frame_of() {
   local x y w h l r t b
-  read -r x y w h < <(geometry_of "$1")
-  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+  if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; then
+    read -r x y w h < <(geometry_of "$1")
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+    return
+  fi
+  local top=$1 parent
+  while parent=$(xwininfo -id "$top" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') \
+        && ! xwininfo -id "$top" -tree | grep -q 'Parent window id: .*(the root window)'; do
+    top=$parent
+  done
+  geometry_of "$top"
 }
 
 # solid_window NAME X Y W H RRGGBB [TYPE]: shows a window painted one colour
