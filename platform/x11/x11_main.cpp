@@ -66,9 +66,9 @@ int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& 
 
 int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
                  const std::optional<std::string>& configDir) {
-    auto trace = Trace::FromEnvironment();
     try {
         EndSignals signals;
+        auto trace = Trace::FromEnvironment();  // its file showing up tells the tests signals are watched
         Connection conn;
         return Run(conn, signals, trace.get(), program, commandLine, configDir);
     } catch (const ConnectionLostError& e) {

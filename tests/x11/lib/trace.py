@@ -94,6 +94,10 @@ def main(path, cmd, *args):
         icon = args[1] if len(args) > 1 else None
         print(sum(1 for e in events(path) if e["event"] == "draw" and e["t"] > t
                   and (icon is None or e["icon"] == icon)))
+    elif cmd == "draws-outside":  # T W H: sprites drawn after T not wholly inside W x H
+        t, w, h = (int(a) for a in args[:3])
+        print(sum(1 for e in events(path) if e["event"] == "draw" and e["t"] > t
+                  and not (0 <= e["x"] and e["x"] + 32 <= w and 0 <= e["y"] and e["y"] + 32 <= h)))
     elif cmd == "last-t":
         t = 0
         for e in events(path):
