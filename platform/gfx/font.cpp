@@ -7,6 +7,7 @@
 // largest that keeps its letters within that average, so labels fit wherever
 // dialog-unit layouts expect them to.
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -100,7 +101,11 @@ std::optional<Font> loadSized(const std::string& path) {
 
 }  // namespace
 
-struct Font::FaceHandle {
+namespace {
+
+// FreeType's library and face, released together once every glyph has been
+// rendered: the font keeps its pictures, not the file.
+struct FaceHandle {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     ~FaceHandle() {
@@ -108,6 +113,8 @@ struct Font::FaceHandle {
         if (library) FT_Done_FreeType(library);
     }
 };
+
+}  // namespace
 
 Font::Font() = default;
 Font::Font(Font&&) noexcept = default;
@@ -136,12 +143,12 @@ std::optional<Font> Font::load(const std::string& path, int pixelSize, std::stri
         if (FT_Load_Glyph(handle->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) continue;
         font.glyphs_[c] = toGlyph(handle->face->glyph);
     }
-    font.face_ = std::move(handle);
     return font;
 }
 
 Font Font::builtin() {
     Font font;
+    font.builtin_ = true;
     font.ascent_ = kBaseline;
     for (unsigned c = 0; c < 0x100; ++c)
         font.glyphs_[c] = builtinGlyph(static_cast<unsigned char>(c), kBaseline);
@@ -165,7 +172,10 @@ const Font& systemFont() {
     static const Font font = [] {
         for (const std::string& path : {findSystemFontFile(), std::string(kFallbackFile)}) {
             if (!isFile(path)) continue;
-            if (std::optional<Font> f = loadSized(path)) return std::move(*f);
+            if (std::optional<Font> f = loadSized(path)) {
+                malloc_trim(0);  // what fontconfig and FreeType used goes back to the system
+                return std::move(*f);
+            }
         }
         std::fprintf(stderr, "skittrax: no usable font file, using the built-in font\n");
         return Font::builtin();

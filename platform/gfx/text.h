@@ -50,14 +50,13 @@ public:
     int ascent() const { return ascent_; }  // from the top of the line to the baseline
     int textWidth(std::string_view text) const;
     const Glyph& glyph(unsigned char c) const { return glyphs_[c]; }
-    bool isBuiltin() const { return !face_; }
+    bool isBuiltin() const { return builtin_; }
     int pixelSize() const { return pixelSize_; }
 
 private:
-    struct FaceHandle;  // FreeType library and face, released together
     Font();
 
-    std::unique_ptr<FaceHandle> face_;
+    bool builtin_ = false;
     int pixelSize_ = 0;
     int ascent_ = 13;
     std::array<Glyph, 256> glyphs_;
