@@ -54,13 +54,16 @@ void Surface::fill(const Rect& r, Color c, const Region& clip) {
 
 void Surface::drawIcon(const Icon& icon, int x, int y, const Region& clip) {
     Rect target = Rect{x, y, x + icon.width, y + icon.height}.intersect(bounds());
+    if (target.empty()) return;
     for (const Rect& cr : clip.rects()) {
         Rect a = target.intersect(cr);
-        for (int py = a.top; py < a.bottom; ++py)
-            for (int px = a.left; px < a.right; ++px) {
-                size_t i = static_cast<size_t>(py - y) * icon.width + (px - x);
-                if (icon.opaque[i]) set(px, py, icon.pixels[i]);
-            }
+        if (a.empty()) continue;
+        for (int py = a.top; py < a.bottom; ++py) {
+            std::uint8_t* row = pixels_.data() + static_cast<size_t>(py) * width_;
+            size_t from = static_cast<size_t>(py - y) * icon.width - x;  // icon index of px = from + px
+            for (int px = a.left; px < a.right; ++px)
+                if (icon.opaque[from + px]) row[px] = icon.pixels[from + px];
+        }
     }
 }
 
