@@ -335,8 +335,9 @@ std::string Edited(std::string_view content, std::string_view section, std::stri
     if (loc.entry) {
         const Line& line = lines[*loc.entry];
         const auto after = line.text.substr(loc.valueStart);
-        const auto lead = std::min(after.find_first_not_of(kBlanks), after.size());
-        const auto end = std::max(ValueEnd(after), lead);
+        const auto end = ValueEnd(after);
+        // No value before a comment: the new one goes right after the '='.
+        const auto lead = std::min(after.find_first_not_of(kBlanks), end);
         return out.replace(line.begin + loc.valueStart + lead, end - lead, value);
     }
     const std::string entry = std::string(key) + "=" + std::string(value) + eol;
