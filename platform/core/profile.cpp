@@ -59,8 +59,14 @@ bool IsDigit(char c) {
 struct Line {
     std::size_t begin = 0;  // offset of the line in the file
     std::string_view text;  // without the line end
-    std::string_view eol;   // "\r\n", "\n", or empty for a last line without one
+    std::string_view eol;   // "\r\n", "\n"; for a last line "\r" or empty
 };
+
+// What to add after a line before another can follow it.
+std::string Completion(const Line& line, const std::string& eol) {
+    if (line.eol.empty()) return eol;
+    return line.eol == "\r" ? "\n" : "";
+}
 
 // Editors on other systems start a UTF-8 file with a byte-order mark; it is no part of the
 // first line (else it would hide the first section), and a write keeps it where it is.
@@ -72,7 +78,10 @@ std::vector<Line> SplitLines(std::string_view content) {
     while (pos < content.size()) {
         const auto nl = content.find('\n', pos);
         if (nl == std::string_view::npos) {
-            lines.push_back({pos, content.substr(pos), {}});
+            // A file cut after the CR of a CRLF: the CR is still no part of the value.
+            const auto rest = content.substr(pos);
+            const bool cr = rest.back() == '\r';
+            lines.push_back({pos, rest.substr(0, rest.size() - cr), rest.substr(rest.size() - cr)});
             break;
         }
         const bool crlf = nl > pos && content[nl - 1] == '\r';
@@ -329,7 +338,10 @@ std::size_t ValueEnd(std::string_view after) {
 std::string Edited(std::string_view content, std::string_view section, std::string_view key,
                    std::string_view value) {
     const std::vector<Line> lines = SplitLines(content);
-    const std::string eol(lines.empty() || lines.front().eol.empty() ? "\n" : lines.front().eol);
+    // New lines end as the first line does.
+    const bool firstEnded =
+        !lines.empty() && (lines.front().eol == "\n" || lines.front().eol == "\r\n");
+    const std::string eol(firstEnded ? std::string(lines.front().eol) : "\n");
     const Location loc = Locate(lines, section, key);
     std::string out(content);
     if (loc.entry) {
@@ -344,10 +356,10 @@ std::string Edited(std::string_view content, std::string_view section, std::stri
     if (loc.header) {
         const Line& last = lines[loc.lastContent];
         const auto at = last.begin + last.text.size() + last.eol.size();
-        return out.insert(at, last.eol.empty() ? eol + entry : entry);
+        return out.insert(at, Completion(last, eol) + entry);
     }
     if (!lines.empty()) {
-        if (lines.back().eol.empty()) out += eol;
+        out += Completion(lines.back(), eol);
         if (!Trim(lines.back().text).empty()) out += eol;
     }
     return out + "[" + std::string(section) + "]" + eol + entry;
@@ -519,13 +531,18 @@ std::string RefusedEntry(std::string_view section, std::string_view key, std::st
     return {};
 }
 
+unsigned ProfileInt(std::string_view text, std::string_view section, std::string_view key,
+                    int defaultValue) {
+    const auto fallback = static_cast<std::uint16_t>(defaultValue);
+    const auto value = ProfileValue(text, section, key);
+    return value ? LeadingInt(*value).value_or(fallback) : fallback;
+}
+
 unsigned ReadProfileInt(const fs::path& file, std::string_view section, std::string_view key,
                         int defaultValue) {
-    const auto fallback = static_cast<std::uint16_t>(defaultValue);
     const std::optional<std::string> text = ReadProfileText(file);
-    if (!text) return fallback;
-    const auto value = ProfileValue(*text, section, key);
-    return value ? LeadingInt(*value).value_or(fallback) : fallback;
+    return text ? ProfileInt(*text, section, key, defaultValue)
+                : static_cast<std::uint16_t>(defaultValue);
 }
 
 std::optional<std::string> ReadProfileText(const fs::path& file) {

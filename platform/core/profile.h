@@ -64,6 +64,8 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
 // of a key, and the text with one key set.  The entry must pass the write's checks.
 std::optional<std::string_view> ProfileValue(std::string_view text, std::string_view section,
                                              std::string_view key);
+unsigned ProfileInt(std::string_view text, std::string_view section, std::string_view key,
+                    int defaultValue);
 std::string EditProfileText(std::string_view text, std::string_view section,
                             std::string_view key, std::string_view value);
 // Why an entry cannot be written (it would not read back as itself), or empty.

@@ -250,6 +250,8 @@ TEST_F(TempFolder, WriteEditsOnlyTheEntry) {
          "[SkitTrax]\nRoaches=12\n"},
         {"a byte-order mark stays, the section is found", "\xEF\xBB\xBF[SkitTrax]\nRoaches=1\n",
          "Roaches", "\xEF\xBB\xBF[SkitTrax]\nRoaches=12\n"},
+        {"a last line cut after its CR", "[SkitTrax]\r\nSpeed=9\r", "Roaches",
+         "[SkitTrax]\r\nSpeed=9\r\nRoaches=12\r\n"},
         {"a byte-order mark alone", "\xEF\xBB\xBF", "Roaches", "\xEF\xBB\xBF[SkitTrax]\nRoaches=12\n"},
     };
     for (const auto& c : cases) {
