@@ -89,13 +89,15 @@ std::string Lower(std::string s) {
 // Anything that is not an option is refused: on the real desktop a typo such as "nomin" or
 // "-nomin" would otherwise minimize every window.  The hint names the option it resembles.
 [[noreturn]] void Unknown(const std::string& s) {
-    static const char* const kOptions[] = {"help",    "version",    "script", "record",
+    static const char* const kOptions[] = {"help",    "version",    "script",    "record",
                                            "seconds", "config-dir", "playground"};
     std::string word = Lower(s);
     word.erase(0, word.find_first_not_of("-/"));
-    if (word == "nomin") Fail("unknown argument '" + s + "'", "Did you mean '/nomin' or '--nomin'?");
+    if (word == "nomin")
+        Fail("unknown argument '" + s + "'", "Did you mean '/nomin' or '--nomin'?");
     for (const char* o : kOptions)
-        if (word == o) Fail("unknown argument '" + s + "'", std::string("Did you mean '--") + o + "'?");
+        if (word == o)
+            Fail("unknown argument '" + s + "'", std::string("Did you mean '--") + o + "'?");
     Fail("unknown argument '" + s + "'");
 }
 
@@ -168,8 +170,9 @@ int RunScript(const Args& a) {
 int RecordDemo(const Args& a) {
     const std::string& f = a.file;
     if (f.size() < 4 || Lower(f.substr(f.size() - 4)) != ".gif")
-        std::fprintf(stderr, "skittrax: warning: '%s' does not end in .gif; it will be a GIF all the same\n",
-                     f.c_str());
+        std::fprintf(
+            stderr, "skittrax: warning: '%s' does not end in .gif; it will be a GIF all the same\n",
+            f.c_str());
     return platform::sim::RecordDemo(SkitTraxProgram(), f, a.seconds);
 }
 

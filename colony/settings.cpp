@@ -34,7 +34,8 @@ BOOL SaveSettings() {
     std::snprintf(speed, sizeof speed, "%u", static_cast<unsigned>(roachSpeed));
     std::snprintf(wander, sizeof wander, "%u", static_cast<unsigned>(wanderInterval));
     const LPCSTR values[] = {roaches, speed, wander, minimizeOnStart == 1 ? "0" : "1"};
-    static_assert(sizeof values / sizeof values[0] == sizeof SETTINGS_KEYS / sizeof SETTINGS_KEYS[0],
-                  "a value for each key");
+    static_assert(
+        sizeof values / sizeof values[0] == sizeof SETTINGS_KEYS / sizeof SETTINGS_KEYS[0],
+        "a value for each key");
     return WritePrivateProfileKeys(SETTINGS_SECTION, SETTINGS_KEYS, values, 4, SETTINGS_FILE);
 }

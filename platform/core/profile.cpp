@@ -209,7 +209,8 @@ Loaded LoadOpen(int fd, const struct stat& st, const std::string& name) {
     } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxProfileBytes) {
         loaded.why = name + " is too big to be a settings file";
     } else if (!ReadCapped(fd, loaded.text)) {
-        loaded.why = errno ? Failed("cannot read " + name) : name + " is too big to be a settings file";
+        loaded.why =
+            errno ? Failed("cannot read " + name) : name + " is too big to be a settings file";
     } else if (loaded.text.find('\0') != std::string::npos) {
         loaded.why = name + " is not a text file";
     } else {
@@ -231,7 +232,8 @@ Loaded Load(const fs::path& file) {
         return {Status::Unusable, {}, Failed("cannot read " + NameOf(file))};
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return {Status::Unusable, {}, Failed("cannot read " + NameOf(file))};
+    if (::fstat(fd.get(), &st) != 0)
+        return {Status::Unusable, {}, Failed("cannot read " + NameOf(file))};
     errno = 0;
     return LoadOpen(fd.get(), st, NameOf(file));
 }
@@ -282,8 +284,8 @@ bool ReplaceFile(const fs::path& target, std::string_view text, const struct sta
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
         [[maybe_unused]] int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
     }
-    const bool written = ::fchmod(fd.get(), old.st_mode & 07777) == 0 &&
-                         WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0 && fd.close();
+    const bool written = ::fchmod(fd.get(), old.st_mode & 07777) == 0 && WriteAll(fd.get(), text) &&
+                         ::fsync(fd.get()) == 0 && fd.close();
     const bool renamed = written && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!renamed) {
         *why = Failed((written ? "cannot replace " : "cannot write ") + NameOf(target));
@@ -327,7 +329,8 @@ std::optional<std::uint16_t> LeadingInt(std::string_view v) {
 // value itself stays part of it.
 std::size_t ValueEnd(std::string_view after) {
     for (std::size_t i = 1; i < after.size(); ++i) {
-        if ((after[i] == ';' || after[i] == '#') && kBlanks.find(after[i - 1]) != std::string_view::npos) {
+        if ((after[i] == ';' || after[i] == '#') &&
+            kBlanks.find(after[i - 1]) != std::string_view::npos) {
             const auto end = after.find_last_not_of(kBlanks, i - 1);
             return end == std::string_view::npos ? 0 : end + 1;
         }
@@ -505,8 +508,8 @@ std::optional<std::string_view> ProfileValue(std::string_view text, std::string_
     return Trim(lines[*loc.entry].text.substr(loc.valueStart));
 }
 
-std::string EditProfileText(std::string_view text, std::string_view section,
-                            std::string_view key, std::string_view value) {
+std::string EditProfileText(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value) {
     return Edited(text, Trim(section), Trim(key), value);
 }
 
@@ -559,7 +562,8 @@ bool WriteProfileStrings(const fs::path& file, std::string_view section,
         if (reason.empty()) reason = RefusedEntry(section, key, value);
     }
     if (reason.empty() && file.empty()) reason = "there is no settings folder (HOME is not set)";
-    const bool ok = reason.empty() && WriteLocked(FollowLinks(file), Trim(section), entries, &reason);
+    const bool ok =
+        reason.empty() && WriteLocked(FollowLinks(file), Trim(section), entries, &reason);
     if (why) *why = ok ? std::string() : reason;
     return ok;
 }

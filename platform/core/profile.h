@@ -66,8 +66,8 @@ std::optional<std::string_view> ProfileValue(std::string_view text, std::string_
                                              std::string_view key);
 unsigned ProfileInt(std::string_view text, std::string_view section, std::string_view key,
                     int defaultValue);
-std::string EditProfileText(std::string_view text, std::string_view section,
-                            std::string_view key, std::string_view value);
+std::string EditProfileText(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value);
 // Why an entry cannot be written (it would not read back as itself), or empty.
 std::string RefusedEntry(std::string_view section, std::string_view key, std::string_view value);
 

@@ -42,7 +42,8 @@ Rect changedRect(const Surface& a, const Surface& b) {
 // system's reason (a full disk), which giflib itself reduces to "failed to write".
 int GifWriter::writeOut(GifFileType* gif, const GifByteType* data, int length) {
     auto* self = static_cast<GifWriter*>(gif->UserData);
-    const std::size_t n = std::fwrite(data, 1, static_cast<std::size_t>(length), self->file_.stream());
+    const std::size_t n =
+        std::fwrite(data, 1, static_cast<std::size_t>(length), self->file_.stream());
     if (n != static_cast<std::size_t>(length) && self->writeErrno_ == 0) self->writeErrno_ = errno;
     return static_cast<int>(n);
 }

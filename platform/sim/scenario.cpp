@@ -213,7 +213,8 @@ void Scenario::exec(const Command& c) {
         }
     } else if (v == "ini") {
         std::string why;
-        if (!profile::WriteProfileString(iniPath(), program_.iniSection, c.args[0], c.args[1], &why))
+        if (!profile::WriteProfileString(iniPath(), program_.iniSection, c.args[0], c.args[1],
+                                         &why))
             throw ScriptError(c.line, "ini: " + why);
     } else if (v == "ini-text") {
         std::error_code ec;

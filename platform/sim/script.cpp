@@ -79,8 +79,8 @@ void CheckGeometry(const Command& c) {
     auto refuse = [&] {
         throw ScriptError(c.line, c.verb + ": coordinates must lie within -32768 to 32767");
     };
-    const bool sized = (c.verb == "window" && c.args.size() >= 5) ||
-                       (c.verb == "move" && c.args.size() == 5);
+    const bool sized =
+        (c.verb == "window" && c.args.size() >= 5) || (c.verb == "move" && c.args.size() == 5);
     if (c.verb != "window" && c.verb != "move" && c.verb != "press") return;
     for (size_t i : {size_t{1}, size_t{2}}) {
         if (at(i) < kMin || at(i) > kMax) refuse();

@@ -1,6 +1,5 @@
 #include "platform/sim/state_dump.h"
 
-
 #include "platform/core/internal.h"
 #include "platform/core/profile.h"
 #include "platform/sim/dialog_driver.h"
@@ -31,7 +30,6 @@ void DescribeSlotWindows(ordered_json& slots) {
         slot["timers"] = timers;
     }
 }
-
 
 }  // namespace
 

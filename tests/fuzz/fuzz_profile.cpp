@@ -129,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // read the same, trimmed); only other values must write to the same text again.
     bool holdsComment = value.empty() || Trim(value).size() != value.size();
     for (std::size_t i = 1; i < value.size(); ++i)
-        holdsComment |= (value[i] == ';' || value[i] == '#') && (value[i - 1] == ' ' || value[i - 1] == '\t');
+        holdsComment |=
+            (value[i] == ';' || value[i] == '#') && (value[i - 1] == ' ' || value[i - 1] == '\t');
     if (!holdsComment) Check(EditProfileText(edited, section, key, value) == edited);
     return 0;
 }

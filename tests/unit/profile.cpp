@@ -7,11 +7,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -252,7 +252,8 @@ TEST_F(TempFolder, WriteEditsOnlyTheEntry) {
          "Roaches", "\xEF\xBB\xBF[SkitTrax]\nRoaches=12\n"},
         {"a last line cut after its CR", "[SkitTrax]\r\nSpeed=9\r", "Roaches",
          "[SkitTrax]\r\nSpeed=9\r\nRoaches=12\r\n"},
-        {"a byte-order mark alone", "\xEF\xBB\xBF", "Roaches", "\xEF\xBB\xBF[SkitTrax]\nRoaches=12\n"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "Roaches",
+         "\xEF\xBB\xBF[SkitTrax]\nRoaches=12\n"},
     };
     for (const auto& c : cases) {
         const fs::path file = Put(c.before);
@@ -394,7 +395,8 @@ TEST_F(TempFolder, RefusalsSayWhy) {
         const fs::path file = c.make(*this);
         const std::vector<std::string> before = Names();
         std::string why;
-        EXPECT_FALSE(WriteProfileStrings(file, "SkitTrax", {{"Roaches", "5"}, {"Speed", "9"}}, &why))
+        EXPECT_FALSE(
+            WriteProfileStrings(file, "SkitTrax", {{"Roaches", "5"}, {"Speed", "9"}}, &why))
             << c.what;
         EXPECT_EQ(why, c.why) << c.what;
         EXPECT_EQ(Names(), before) << c.what << ": nothing added or removed";
@@ -483,7 +485,8 @@ TEST_F(TempFolder, AppendsOfAnotherProgramUnderTheLockAreKept) {
                 const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
                 if (fd < 0) ::_exit(1);
                 ::flock(fd, LOCK_EX);
-                struct stat locked {}, now {};
+                struct stat locked {
+                }, now{};
                 ::fstat(fd, &locked);
                 if (::stat(file.c_str(), &now) != 0 || now.st_ino != locked.st_ino) {
                     ::close(fd);
@@ -505,7 +508,8 @@ TEST_F(TempFolder, AppendsOfAnotherProgramUnderTheLockAreKept) {
         const std::string text = Slurp(file);
         for (const char* key : {"Roaches", "Speed", "Wander", "NoMin"}) {
             ASSERT_EQ(ReadProfileInt(file, "SkitTrax", key, -1), static_cast<unsigned>(i))
-                << key << " in save " << i << ":\n" << text;
+                << key << " in save " << i << ":\n"
+                << text;
         }
     }
     int status = 0;

@@ -163,8 +163,9 @@ TEST_F(BrokenSettings, FullDiskIsTold) {
 
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(run.out.find("The settings could not be saved: cannot write SKITTRAX.INI: File too large"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("The settings could not be saved: cannot write SKITTRAX.INI: File too large"),
+        std::string::npos)
         << run.out;
     EXPECT_EQ(Slurp(dir_ / "SKITTRAX.INI"), before);
 }
