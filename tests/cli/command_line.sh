@@ -91,7 +91,11 @@ check "record onto a folder"     1 "cannot write $WORK/folder: Is a directory" "
 grep -q "line" "$WORK/err" && bad "the error names a script line: $(cat "$WORK/err")"
 check "record into no folder"    1 "$WORK/none/x.gif: No such file or directory" "" \
   -- --record "$WORK/none/x.gif" --seconds 1
-check "record onto a device"     1 "not a regular file" "" -- --record /dev/null --seconds 1
+# Never a device here: a recorder that replaced it (as root) would break the machine.
+mkfifo "$WORK/fifo.gif"
+check "record onto a FIFO"       1 "cannot write $WORK/fifo.gif: not a regular file" "" \
+  -- --record "$WORK/fifo.gif" --seconds 1
+[ -p "$WORK/fifo.gif" ] || bad "the FIFO was replaced"
 
 # A full disk, as a file-size limit makes it (SIGXFSZ ignored so the write fails instead).
 (
