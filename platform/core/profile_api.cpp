@@ -28,11 +28,14 @@ BOOL WritePrivateProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* v
                              LPCSTR fileName) {
     Context& c = ctx();
     profile::ProfileEntries entries;
-    for (int i = 0; i < count; ++i) {
-        if (!keys[i] || !values[i]) return FALSE;
+    for (int i = 0; keys && values && i < count; ++i) {
+        if (!keys[i] || !values[i]) break;
         entries.emplace_back(keys[i], values[i]);
     }
-    if (!section || entries.empty()) return FALSE;
+    if (!section || entries.empty() || static_cast<int>(entries.size()) != count) {
+        c.profile.lastError = "no section, key or value was given";
+        return FALSE;
+    }
     const std::filesystem::path path = ProfilePath(fileName);
     const bool ok = profile::WriteProfileStrings(path, section, entries, &c.profile.lastError);
     if (!ok) {
