@@ -183,17 +183,20 @@ struct Loaded {
     std::string why;  // Unusable: what is wrong with the file
 };
 
-bool ReadCapped(int fd, std::string& out) {
+// Reads the whole file: 0, kTooBig past the size cap, else the errno of the failed read.
+constexpr int kTooBig = -1;
+
+int ReadCapped(int fd, std::string& out) {
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
+        if (n == 0) return 0;
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > kMaxProfileBytes) return false;
+        if (out.size() > kMaxProfileBytes) return kTooBig;
     }
 }
 
@@ -202,15 +205,16 @@ bool ReadCapped(int fd, std::string& out) {
 // the program; the fstat check then turns it away.
 Loaded LoadOpen(int fd, const struct stat& st, const std::string& name) {
     Loaded loaded{Status::Unusable, {}, {}};
+    int readError = 0;
     if (S_ISDIR(st.st_mode)) {
         loaded.why = name + " is a folder";
     } else if (!S_ISREG(st.st_mode)) {
         loaded.why = name + " is not a regular file";
-    } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxProfileBytes) {
+    } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxProfileBytes ||
+               (readError = ReadCapped(fd, loaded.text)) == kTooBig) {
         loaded.why = name + " is too big to be a settings file";
-    } else if (!ReadCapped(fd, loaded.text)) {
-        loaded.why =
-            errno ? Failed("cannot read " + name) : name + " is too big to be a settings file";
+    } else if (readError != 0) {
+        loaded.why = "cannot read " + name + ": " + std::strerror(readError);
     } else if (loaded.text.find('\0') != std::string::npos) {
         loaded.why = name + " is not a text file";
     } else {
@@ -234,7 +238,6 @@ Loaded Load(const fs::path& file) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return {Status::Unusable, {}, Failed("cannot read " + NameOf(file))};
-    errno = 0;
     return LoadOpen(fd.get(), st, NameOf(file));
 }
 
@@ -444,7 +447,6 @@ bool LockFile(const fs::path& target, Locked& out, std::string* why) {
             if (::stat(target.c_str(), &now) != 0 || !SameFile(now, out.st)) continue;
             ::fstat(raw, &out.st);
         }
-        errno = 0;
         out.loaded = LoadOpen(raw, out.st, name);
         if (out.loaded.status == Status::Unusable) {
             *why = out.loaded.why;
