@@ -48,20 +48,19 @@ check "/nomin in any case"     0 "" ""                                     -- /N
 check "--nomin twice"          0 "" ""                                     -- --nomin --nomin /nomin --script /dev/null
 
 # ---- Scenario lines the layer cannot take -----------------------------------------------
-STDIN='window A 2147483647 0 100 100\n' \
-check "window x beyond 16 bits"  2 "line 1: window: coordinates must lie within -32768 to 32767" "" -- --script -
-STDIN='window A 32000 0 800 100\n' \
-check "window right edge beyond" 2 "line 1: window: coordinates" "" -- --script -
-STDIN='window A 0 0 100 100\nmove A 2147483600 0 100 100\n' \
-check "move beyond 16 bits"      2 "line 2: move: coordinates" "" -- --script -
-STDIN='window A 0 0 100 100\nmove A 32700 0\n' \
-check "move keeping a size that no longer fits" 2 "line 2: move: coordinates" "" -- --script -
-STDIN='press left 0 -40000\n' \
-check "press beyond 16 bits"     2 "line 1: press: coordinates" "" -- --script -
-STDIN='window A -32768 0 100 100\nmove A 32667 32667 100 100\n' \
-check "the edges of the range"   0 "" "" -- --script -
-STDIN='ini A=B 1\n' \
-check "refused key name"         2 "line 1: ini: the key name 'A=B' cannot be written" "" -- --script -
+# scenario NAME STATUS STDERR SCRIPT: the script on standard input to --script -.
+scenario() {
+  STDIN=$4 check "$1" "$2" "$3" "" -- --script -
+}
+#        name                           status  stderr                                   script
+scenario "window x beyond 16 bits"         2 "line 1: window: coordinates must lie within -32768 to 32767" \
+                                                                                  'window A 2147483647 0 100 100\n'
+scenario "window right edge beyond"        2 "line 1: window: coordinates"     'window A 32000 0 800 100\n'
+scenario "move beyond 16 bits"             2 "line 2: move: coordinates"       'window A 0 0 100 100\nmove A 2147483600 0 100 100\n'
+scenario "move keeping a size too wide"    2 "line 2: move: coordinates"       'window A 0 0 100 100\nmove A 32700 0\n'
+scenario "press beyond 16 bits"            2 "line 1: press: coordinates"      'press left 0 -40000\n'
+scenario "the edges of the range"          0 ""                                'window A -32768 0 100 100\nmove A 32667 32667 100 100\n'
+scenario "refused key name"                2 "line 1: ini: the key name 'A=B' cannot be written" 'ini A=B 1\n'
 
 # ---- The demo recorder ----------------------------------------------------------------
 # It runs on settings of its own: the user's file stays byte for byte.
@@ -114,10 +113,10 @@ ls -a "$WORK" | grep -q 'full.gif.tmp' && bad "a temporary file was left"
   failures=0
   trap '' XFSZ
   ulimit -f 2
-  STDIN="screen 1600 1200\nrecord $WORK/s.gif\nwindow A 10 10 300 300\nrun 300\nstop\n" \
-  check "scenario stop on a full disk" 2 "line 5: stop: cannot write $WORK/s.gif: File too large" "" -- --script -
-  STDIN="screen 1600 1200\nrecord $WORK/t.gif\nwindow A 10 10 300 300\nrun 300\n" \
-  check "scenario ends recording on a full disk" 2 "line 2: record: cannot write $WORK/t.gif" "" -- --script -
+  scenario "scenario stop on a full disk" 2 "line 5: stop: cannot write $WORK/s.gif: File too large" \
+    "screen 1600 1200\nrecord $WORK/s.gif\nwindow A 10 10 300 300\nrun 300\nstop\n"
+  scenario "scenario ends recording on a full disk" 2 "line 2: record: cannot write $WORK/t.gif" \
+    "screen 1600 1200\nrecord $WORK/t.gif\nwindow A 10 10 300 300\nrun 300\n"
   exit "$failures"
 ) || failures=$((failures + 1))
 
