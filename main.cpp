@@ -5,10 +5,14 @@
 //   skittrax --script FILE         the simulated desktop, driven by a script
 //   skittrax --record FILE.gif     the built-in demo, recorded headless
 //   skittrax --playground [WxH]    the simulated desktop in an X11 window
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,14 +37,15 @@ const char kUsage[] =
     "  --script FILE         run on the simulated desktop, driven by the scenario in\n"
     "                        FILE ('-' for standard input); prints JSON lines\n"
     "  --record FILE.gif     record the built-in demo on the simulated desktop as an\n"
-    "                        animated GIF; needs no display\n"
+    "                        animated GIF; needs no display, and never reads or\n"
+    "                        writes your settings\n"
     "  --playground [WxH]    show the simulated desktop in an X11 window (640x480)\n"
     "\n"
     "Options:\n"
     "  --seconds N           length of the recorded demo in desktop seconds (30)\n"
     "  --config-dir DIR      keep SKITTRAX.INI in DIR instead of\n"
     "                        $XDG_CONFIG_HOME/skittrax (~/.config/skittrax)\n"
-    "  --nomin, /nomin       do not minimize the other windows at start\n"
+    "  --nomin, /nomin       do not minimize the other windows at start (any case)\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n"
     "\n"
@@ -51,7 +56,15 @@ const char kUsage[] =
     "  skittrax --script tests/scenarios/startup.skit\n"
     "\n"
     "Click a roach to squash it; the SkitTrax icon's menu adds, deletes and\n"
-    "rescatters roaches and opens Options and About.  Exit status is 0.\n";
+    "rescatters roaches and opens Options and About.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  SkitTrax ran and ended (by its menu, a signal, or a lost X connection),\n"
+    "     or another copy already runs on the display; the scenario or the demo ran\n"
+    "     to its end; --help and --version\n"
+    "  1  no X display could be opened; the demo GIF could not be written\n"
+    "  2  a bad command line; a script that cannot be read, a bad scenario line or\n"
+    "     a scenario command that could not be carried out\n";
 
 struct Args {
     std::string mode;  // "", "script", "record", "playground"
@@ -59,13 +72,39 @@ struct Args {
     std::string size;
     int seconds = 30;
     std::optional<std::string> configDir;
-    std::vector<std::string> programArgs;
+    bool noMin = false;  // --nomin or /nomin, once or more
 };
 
-[[noreturn]] void Fail(const std::string& why) {
-    std::fprintf(stderr, "skittrax: %s\nTry 'skittrax --help' for more information.\n",
-                 why.c_str());
+[[noreturn]] void Fail(const std::string& why,
+                       const std::string& hint = "Try 'skittrax --help' for more information.") {
+    std::fprintf(stderr, "skittrax: %s\n%s\n", why.c_str(), hint.c_str());
     std::exit(2);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Anything that is not an option is refused: on the real desktop a typo such as "nomin" or
+// "-nomin" would otherwise minimize every window.  The hint names the option it resembles.
+[[noreturn]] void Unknown(const std::string& s) {
+    static const char* const kOptions[] = {"help",    "version",    "script",    "record",
+                                           "seconds", "config-dir", "playground"};
+    std::string word = Lower(s);
+    word.erase(0, word.find_first_not_of("-/"));
+    if (word == "nomin")
+        Fail("unknown argument '" + s + "'", "Did you mean '/nomin' or '--nomin'?");
+    for (const char* o : kOptions)
+        if (word == o)
+            Fail("unknown argument '" + s + "'", std::string("Did you mean '--") + o + "'?");
+    Fail("unknown argument '" + s + "'");
+}
+
+void SetMode(Args& a, const std::string& mode) {
+    if (!a.mode.empty())
+        Fail("--" + a.mode + " and --" + mode + " are two modes; give one of them");
+    a.mode = mode;
 }
 
 Args Parse(int argc, char** argv) {
@@ -83,13 +122,14 @@ Args Parse(int argc, char** argv) {
             std::printf("skittrax %s\n", SKITTRAX_VERSION);
             std::exit(0);
         } else if (s == "--script") {
-            a.mode = "script";
+            SetMode(a, "script");
             a.file = value("a file");
         } else if (s == "--record") {
-            a.mode = "record";
+            SetMode(a, "record");
             a.file = value("a file");
+            if (a.file.empty()) Fail("--record needs a file name, such as demo.gif");
         } else if (s == "--playground") {
-            a.mode = "playground";
+            SetMode(a, "playground");
             if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '/') a.size = argv[++i];
         } else if (s == "--seconds") {
             std::string v = value("a number");
@@ -99,21 +139,13 @@ Args Parse(int argc, char** argv) {
             a.seconds = static_cast<int>(n);
         } else if (s == "--config-dir") {
             a.configDir = value("a folder");
-        } else if (s == "--nomin") {
-            a.programArgs.push_back("/NOMIN");
-        } else if (s.rfind("--", 0) == 0) {
-            Fail("unknown option '" + s + "'");
+        } else if (s == "--nomin" || Lower(s) == "/nomin") {
+            a.noMin = true;
         } else {
-            a.programArgs.push_back(s);
+            Unknown(s);
         }
     }
     return a;
-}
-
-std::string Join(const std::vector<std::string>& words) {
-    std::string line;
-    for (const auto& w : words) line += (line.empty() ? "" : " ") + w;
-    return line;
 }
 
 int RunScript(const Args& a) {
@@ -121,9 +153,13 @@ int RunScript(const Args& a) {
     if (a.file == "-") {
         text << std::cin.rdbuf();
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(a.file, ec))
+            Fail("cannot read script '" + a.file + "': it is a folder");
         std::ifstream f(a.file, std::ios::binary);
-        if (!f) Fail("cannot read script '" + a.file + "'");
+        if (!f) Fail("cannot read script '" + a.file + "': " + std::strerror(errno));
         text << f.rdbuf();
+        if (f.bad()) Fail("cannot read script '" + a.file + "': " + std::strerror(errno));
     }
     platform::sim::ScenarioOptions opt;
     opt.configDir = a.configDir;
@@ -131,17 +167,25 @@ int RunScript(const Args& a) {
     return scenario.run(text.str());
 }
 
+int RecordDemo(const Args& a) {
+    const std::string& f = a.file;
+    if (f.size() < 4 || Lower(f.substr(f.size() - 4)) != ".gif")
+        std::fprintf(
+            stderr, "skittrax: warning: '%s' does not end in .gif; it will be a GIF all the same\n",
+            f.c_str());
+    return platform::sim::RecordDemo(SkitTraxProgram(), f, a.seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Args a = Parse(argc, argv);
     if (a.mode == "script") return RunScript(a);
-    if (a.mode == "record")
-        return platform::sim::RecordDemo(SkitTraxProgram(), a.file, a.seconds, a.configDir);
+    if (a.mode == "record") return RecordDemo(a);
 #ifdef SKITTRAX_HAVE_X11
     if (a.mode == "playground")
         return platform::x11::RunPlayground(SkitTraxProgram(), a.size, a.configDir);
-    return platform::x11::RunOnDisplay(SkitTraxProgram(), Join(a.programArgs), a.configDir);
+    return platform::x11::RunOnDisplay(SkitTraxProgram(), a.noMin ? "/NOMIN" : "", a.configDir);
 #else
     Fail("this build has no X11 support; try --record or --script");
 #endif

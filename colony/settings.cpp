@@ -25,16 +25,17 @@ void ReadSettings() {
     minimizeOnStart = value == 0 ? 1 : 0;
 }
 
-static void WriteNumber(LPCSTR key, UINT value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-    WritePrivateProfileString(SETTINGS_SECTION, key, text, SETTINGS_FILE);
-}
+static const LPCSTR SETTINGS_KEYS[] = {"Roaches", "Speed", "Wander", "NoMin"};
 
-void SaveSettings() {
-    WriteNumber("Roaches", defaultRoachCount);
-    WriteNumber("Speed", roachSpeed);
-    WriteNumber("Wander", wanderInterval);
-    WritePrivateProfileString(SETTINGS_SECTION, "NoMin", minimizeOnStart == 1 ? "0" : "1",
-                              SETTINGS_FILE);
+// The four keys go to the file in one change, so that a save never lands in part.
+BOOL SaveSettings() {
+    char roaches[8], speed[8], wander[8];
+    std::snprintf(roaches, sizeof roaches, "%u", static_cast<unsigned>(defaultRoachCount));
+    std::snprintf(speed, sizeof speed, "%u", static_cast<unsigned>(roachSpeed));
+    std::snprintf(wander, sizeof wander, "%u", static_cast<unsigned>(wanderInterval));
+    const LPCSTR values[] = {roaches, speed, wander, minimizeOnStart == 1 ? "0" : "1"};
+    static_assert(
+        sizeof values / sizeof values[0] == sizeof SETTINGS_KEYS / sizeof SETTINGS_KEYS[0],
+        "a value for each key");
+    return WritePrivateProfileKeys(SETTINGS_SECTION, SETTINGS_KEYS, values, 4, SETTINGS_FILE);
 }

@@ -81,7 +81,11 @@ static void OnOk(HWND hDlg) {
     roachSpeed = speed;
     wanderInterval = wander;
     minimizeOnStart = SendDlgItemMessage(hDlg, IDC_MINIMIZE, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
-    SaveSettings();
+    if (!SaveSettings()) {
+        char why[MESSAGE_LENGTH + 1];
+        GetProfileErrorText(why, sizeof why);
+        ShowMessage(hDlg, IDS_SETTINGS_NOT_SAVED, why, MB_OK | MB_ICONINFORMATION);
+    }
     EndDialog(hDlg, 0);
 }
 

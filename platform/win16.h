@@ -380,6 +380,12 @@ std::int64_t CurrentTimeSeconds();
 // --- Profile files and strings -------------------------------------------------------
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+// Not in Win16: `count` keys of one section written in one change of the file, all or none.
+BOOL WritePrivateProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* values, int count,
+                             LPCSTR fileName);
+// Not in Win16: why the last profile write failed, copied into buffer (cut to fit); its length,
+// 0 when the last write succeeded.
+int GetProfileErrorText(LPSTR buffer, int bufferMax);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 int lstrlen(LPCSTR s);
 LPSTR lstrcat(LPSTR dest, LPCSTR src);

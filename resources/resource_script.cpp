@@ -40,7 +40,7 @@ std::vector<const char*> RequiredIconNames() {
 std::vector<UINT> RequiredStringIds() {
     std::vector<UINT> ids;
     for (UINT id = 50; id <= 58; ++id) ids.push_back(id);
-    for (UINT id = 2000; id <= 2010; ++id) ids.push_back(id);
+    for (UINT id = 2000; id <= 2011; ++id) ids.push_back(id);
     return ids;
 }
 

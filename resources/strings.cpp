@@ -1,5 +1,5 @@
 // The string tables: the sprite names by direction index (rows 50 to 58)
-// and every message the program shows (rows 2000 to 2010).
+// and every message the program shows (rows 2000 to 2011).
 #include "resources/string_table.h"
 
 //  id    text
@@ -26,6 +26,7 @@ const StringRow STRING_TABLE[] = {
     {2008, "Delay time must be >= "},
     {2009, "Number of Roaches must be <= "},
     {2010, "Number of Roaches must be >= "},
+    {2011, "The settings could not be saved:"},
 };
 const int STRING_TABLE_SIZE = sizeof STRING_TABLE / sizeof STRING_TABLE[0];
-static_assert(sizeof STRING_TABLE / sizeof STRING_TABLE[0] == 9 + 11, "rows 50-58 and 2000-2010");
+static_assert(sizeof STRING_TABLE / sizeof STRING_TABLE[0] == 9 + 12, "rows 50-58 and 2000-2011");

@@ -139,6 +139,7 @@ struct OpenDialog {
 
 struct ProfileSettings {
     std::optional<std::string> configDir;  // --config-dir
+    std::string lastError;                 // why the last profile write failed, else empty
 };
 
 class Context {

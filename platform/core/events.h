@@ -19,7 +19,9 @@ public:
     virtual void boxClosed(int /*result*/) {}
     virtual void dialogOpened(const std::string& /*templateName*/) {}
     virtual void dialogClosed(int /*result*/) {}
-    virtual void iniWritten(const std::string& /*key*/, const std::string& /*value*/) {}
+    // error: empty when the value reached the file, else why it did not.
+    virtual void iniWritten(const std::string& /*key*/, const std::string& /*value*/,
+                            const std::string& /*error*/) {}
     virtual void minimized(HWND) {}
     virtual void iconDrawn(HWND /*window*/, HICON, int /*x*/, int /*y*/) {}
 };

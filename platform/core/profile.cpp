@@ -7,12 +7,13 @@
 // classification locates a value for reading and the spot to change for writing, so the two
 // can never disagree about which line holds a key.
 //
-// A write splices the new text into the old bytes at one offset, so comments, order, other
-// sections, odd spacing and the file's line-end style survive untouched.
+// A write splices the new text into the old bytes at one offset per key, so comments, order,
+// other sections, odd spacing and the file's line-end style survive untouched.
 #include "platform/core/profile.h"
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -57,16 +59,29 @@ bool IsDigit(char c) {
 struct Line {
     std::size_t begin = 0;  // offset of the line in the file
     std::string_view text;  // without the line end
-    std::string_view eol;   // "\r\n", "\n", or empty for a last line without one
+    std::string_view eol;   // "\r\n", "\n"; for a last line "\r" or empty
 };
+
+// What to add after a line before another can follow it.
+std::string Completion(const Line& line, const std::string& eol) {
+    if (line.eol.empty()) return eol;
+    return line.eol == "\r" ? "\n" : "";
+}
+
+// Editors on other systems start a UTF-8 file with a byte-order mark; it is no part of the
+// first line (else it would hide the first section), and a write keeps it where it is.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::vector<Line> SplitLines(std::string_view content) {
     std::vector<Line> lines;
-    std::size_t pos = 0;
+    std::size_t pos = content.substr(0, kBom.size()) == kBom ? kBom.size() : 0;
     while (pos < content.size()) {
         const auto nl = content.find('\n', pos);
         if (nl == std::string_view::npos) {
-            lines.push_back({pos, content.substr(pos), {}});
+            // A file cut after the CR of a CRLF: the CR is still no part of the value.
+            const auto rest = content.substr(pos);
+            const bool cr = rest.back() == '\r';
+            lines.push_back({pos, rest.substr(0, rest.size() - cr), rest.substr(rest.size() - cr)});
             break;
         }
         const bool crlf = nl > pos && content[nl - 1] == '\r';
@@ -150,40 +165,80 @@ private:
     int fd_;
 };
 
+// The reason for a failed step, in words: "cannot write SKITTRAX.INI: No space left on device".
+std::string Failed(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+std::string NameOf(const fs::path& p) {
+    const std::string name = p.filename().string();
+    return name.empty() ? p.string() : name;
+}
+
 enum class Status { Ok, Missing, Unusable };
 
 struct Loaded {
     Status status = Status::Unusable;
     std::string text;
-    mode_t mode = 0600;
+    std::string why;  // Unusable: what is wrong with the file
 };
 
-bool ReadCapped(int fd, std::string& out) {
+// Reads the whole file: 0, kTooBig past the size cap, else the errno of the failed read.
+constexpr int kTooBig = -1;
+
+int ReadCapped(int fd, std::string& out) {
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
+        if (n == 0) return 0;
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > kMaxProfileBytes) return false;
+        if (out.size() > kMaxProfileBytes) return kTooBig;
     }
 }
 
-// O_NONBLOCK keeps a FIFO planted under the file's name from hanging the program; anything
-// but a regular file is then turned away by the fstat check.
-Loaded Load(const fs::path& file) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return {errno == ENOENT ? Status::Missing : Status::Unusable, {}, 0600};
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxProfileBytes) return {};
-    Loaded loaded{Status::Ok, {}, static_cast<mode_t>(st.st_mode & 07777)};
-    if (!ReadCapped(fd.get(), loaded.text)) return {};
-    if (loaded.text.find('\0') != std::string::npos) return {};
+// The checks every reader and writer makes on an open file: a regular file, within the size
+// cap, text.  O_NONBLOCK on the open keeps a FIFO planted under the file's name from hanging
+// the program; the fstat check then turns it away.
+Loaded LoadOpen(int fd, const struct stat& st, const std::string& name) {
+    Loaded loaded{Status::Unusable, {}, {}};
+    int readError = 0;
+    if (S_ISDIR(st.st_mode)) {
+        loaded.why = name + " is a folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        loaded.why = name + " is not a regular file";
+    } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxProfileBytes ||
+               (readError = ReadCapped(fd, loaded.text)) == kTooBig) {
+        loaded.why = name + " is too big to be a settings file";
+    } else if (readError != 0) {
+        loaded.why = "cannot read " + name + ": " + std::strerror(readError);
+    } else if (loaded.text.find('\0') != std::string::npos) {
+        loaded.why = name + " is not a text file";
+    } else {
+        loaded.status = Status::Ok;
+        return loaded;
+    }
+    loaded.text.clear();
     return loaded;
+}
+
+int OpenForReading(const fs::path& file) {
+    return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+Loaded Load(const fs::path& file) {
+    Fd fd(OpenForReading(file));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return {Status::Missing, {}, {}};
+        return {Status::Unusable, {}, Failed("cannot read " + NameOf(file))};
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return {Status::Unusable, {}, Failed("cannot read " + NameOf(file))};
+    return LoadOpen(fd.get(), st, NameOf(file));
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -199,12 +254,17 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // Each folder that has to be made gets 0700: settings are the user's own business.
-bool MakeFolders(const fs::path& dir) {
+bool MakeFolders(const fs::path& dir, std::string* why) {
     std::error_code ec;
     if (dir.empty() || fs::is_directory(dir, ec)) return true;
     const fs::path parent = dir.parent_path();
-    if (parent != dir && !MakeFolders(parent)) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && fs::is_directory(dir, ec));
+    if (parent != dir && !MakeFolders(parent, why)) return false;
+    if (::mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && fs::is_directory(dir, ec))) {
+        return true;
+    }
+    *why = errno == EEXIST ? NameOf(dir) + " is a file, not a folder"
+                           : Failed("cannot make the folder " + NameOf(dir));
+    return false;
 }
 
 void SyncFolder(const fs::path& dir) {
@@ -213,15 +273,25 @@ void SyncFolder(const fs::path& dir) {
 }
 
 // The temporary file sits beside the target so that rename() replaces it in one step; readers
-// see the old file or the new one, never a half-written one.
-bool ReplaceFile(const fs::path& target, std::string_view text, mode_t mode) {
+// see the old file or the new one, never a half-written one.  It takes the old file's mode and,
+// where it may (root saving a user's file), its owner.
+bool ReplaceFile(const fs::path& target, std::string_view text, const struct stat& old,
+                 std::string* why) {
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) return false;
-    const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), text) &&
+    if (fd.get() < 0) {
+        *why = Failed("cannot make a file in " + NameOf(dir));
+        return false;
+    }
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        [[maybe_unused]] int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
+    }
+    const bool written = ::fchmod(fd.get(), old.st_mode & 07777) == 0 && WriteAll(fd.get(), text) &&
                          ::fsync(fd.get()) == 0 && fd.close();
-    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    const bool renamed = written && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!renamed) {
+        *why = Failed((written ? "cannot replace " : "cannot write ") + NameOf(target));
         ::unlink(temp.c_str());
         return false;
     }
@@ -230,12 +300,16 @@ bool ReplaceFile(const fs::path& target, std::string_view text, mode_t mode) {
 }
 
 // A settings file kept elsewhere behind a symlink (a dotfiles checkout) stays there: the
-// rename goes to the link's target instead of replacing the link with a plain file.
-fs::path FollowLink(const fs::path& file) {
+// rename goes to the link's target instead of replacing the link with a plain file.  A link
+// whose target does not exist yet is followed too, so the target is created.
+fs::path FollowLinks(fs::path file) {
     std::error_code ec;
-    if (!fs::is_symlink(file, ec)) return file;
-    fs::path real = fs::canonical(file, ec);
-    return ec ? file : real;
+    for (int hops = 0; hops < 40 && fs::is_symlink(file, ec); ++hops) {
+        const fs::path to = fs::read_symlink(file, ec);
+        if (ec) break;
+        file = (to.is_absolute() ? to : file.parent_path() / to).lexically_normal();
+    }
+    return file;
 }
 
 // ---- Values and edits -------------------------------------------------------------------
@@ -253,39 +327,45 @@ std::optional<std::uint16_t> LeadingInt(std::string_view v) {
     return negative ? static_cast<std::uint16_t>(-acc) : acc;
 }
 
-// Names and values that would not read back as the same entry would change the meaning of
-// other lines (a line break starts a new entry), so they are refused.
-bool Writable(std::string_view section, std::string_view key, std::string_view value) {
-    constexpr std::string_view kBreaks("\r\n\0", 3);
-    for (std::string_view s : {section, key, value}) {
-        if (s.find_first_of(kBreaks) != std::string_view::npos) return false;
+// Where the value of an entry ends: before a comment that follows it after a blank
+// (`Roaches=4 ; at most 10`), with the blanks before the comment.  A ';' or '#' inside the
+// value itself stays part of it.
+std::size_t ValueEnd(std::string_view after) {
+    for (std::size_t i = 1; i < after.size(); ++i) {
+        if ((after[i] == ';' || after[i] == '#') &&
+            kBlanks.find(after[i - 1]) != std::string_view::npos) {
+            const auto end = after.find_last_not_of(kBlanks, i - 1);
+            return end == std::string_view::npos ? 0 : end + 1;
+        }
     }
-    if (section.empty() || section.find(']') != std::string_view::npos) return false;
-    if (key.empty() || key.find('=') != std::string_view::npos) return false;
-    return key.front() != ';' && key.front() != '#' && key.front() != '[';
+    return after.size();
 }
 
 std::string Edited(std::string_view content, std::string_view section, std::string_view key,
                    std::string_view value) {
     const std::vector<Line> lines = SplitLines(content);
-    const std::string eol(lines.empty() || lines.front().eol.empty() ? "\n" : lines.front().eol);
+    // New lines end as the first line does.
+    const bool firstEnded =
+        !lines.empty() && (lines.front().eol == "\n" || lines.front().eol == "\r\n");
+    const std::string eol(firstEnded ? std::string(lines.front().eol) : "\n");
     const Location loc = Locate(lines, section, key);
     std::string out(content);
     if (loc.entry) {
         const Line& line = lines[*loc.entry];
         const auto after = line.text.substr(loc.valueStart);
-        const auto lead = std::min(after.find_first_not_of(kBlanks), after.size());
-        const auto begin = line.begin + loc.valueStart + lead;
-        return out.replace(begin, line.text.size() - loc.valueStart - lead, value);
+        const auto end = ValueEnd(after);
+        // No value before a comment: the new one goes right after the '='.
+        const auto lead = std::min(after.find_first_not_of(kBlanks), end);
+        return out.replace(line.begin + loc.valueStart + lead, end - lead, value);
     }
     const std::string entry = std::string(key) + "=" + std::string(value) + eol;
     if (loc.header) {
         const Line& last = lines[loc.lastContent];
         const auto at = last.begin + last.text.size() + last.eol.size();
-        return out.insert(at, last.eol.empty() ? eol + entry : entry);
+        return out.insert(at, Completion(last, eol) + entry);
     }
     if (!lines.empty()) {
-        if (lines.back().eol.empty()) out += eol;
+        out += Completion(lines.back(), eol);
         if (!Trim(lines.back().text).empty()) out += eol;
     }
     return out + "[" + std::string(section) + "]" + eol + entry;
@@ -297,6 +377,103 @@ fs::path HomeFolder() {
         return pw->pw_dir;
     }
     return {};
+}
+
+// ---- One locked change ------------------------------------------------------------------
+
+// The file opened and locked, as it is under the lock.  A file that is missing is created
+// empty (and removed again if the change fails), so that there is always a file to lock.
+struct Locked {
+    std::optional<Fd> fd;
+    struct stat st {};
+    bool created = false;
+    Loaded loaded;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the user may change the file: its write bits (checked by hand, since root passes
+// every access check), then the access check.  The rename would replace the file anyway;
+// this honours what its owner decided.
+bool MayChange(const fs::path& file, const struct stat& st, std::string* why) {
+    if ((st.st_mode & 0222) == 0) {
+        *why = NameOf(file) + " is read-only";
+        return false;
+    }
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        *why = Failed("cannot change " + NameOf(file));
+        return false;
+    }
+    return true;
+}
+
+bool LockFile(const fs::path& target, Locked& out, std::string* why) {
+    const std::string name = NameOf(target);
+    // Another writer may replace the file between our open and our lock; then the lock is on
+    // a file nobody reads any more, and we start again on the new one.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        out.fd.reset();
+        out.created = false;
+        int raw = OpenForReading(target);
+        if (raw < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            if (!MakeFolders(target.parent_path(), why)) return false;
+            raw = ::open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (raw < 0 && errno == EEXIST) continue;
+            if (raw < 0) {
+                *why = Failed("cannot create " + name);
+                return false;
+            }
+            out.created = true;
+        }
+        if (raw < 0) {
+            *why = Failed("cannot read " + name);
+            return false;
+        }
+        out.fd.emplace(raw);
+        if (::fstat(raw, &out.st) != 0) {
+            *why = Failed("cannot read " + name);
+            return false;
+        }
+        if (S_ISREG(out.st.st_mode)) {
+            while (::flock(raw, LOCK_EX) != 0) {
+                if (errno != EINTR) {
+                    *why = Failed("cannot lock " + name);
+                    return false;
+                }
+            }
+            struct stat now {};
+            if (::stat(target.c_str(), &now) != 0 || !SameFile(now, out.st)) continue;
+            ::fstat(raw, &out.st);
+        }
+        out.loaded = LoadOpen(raw, out.st, name);
+        if (out.loaded.status == Status::Unusable) {
+            *why = out.loaded.why;
+            return false;
+        }
+        return out.created || MayChange(target, out.st, why);
+    }
+    *why = name + " keeps being replaced by another program";
+    return false;
+}
+
+bool WriteLocked(const fs::path& target, std::string_view section, const ProfileEntries& entries,
+                 std::string* why) {
+    Locked locked;
+    bool ok = LockFile(target, locked, why);
+    if (ok) {
+        std::string text = locked.loaded.text;
+        for (const auto& [key, value] : entries) text = Edited(text, section, Trim(key), value);
+        if (text.size() > kMaxProfileBytes) {
+            *why = NameOf(target) + " would grow too big";
+            ok = false;
+        } else {
+            ok = ReplaceFile(target, text, locked.st, why);
+        }
+    }
+    if (!ok && locked.created) ::unlink(target.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -325,31 +502,77 @@ fs::path ResolveProfilePath(const std::string& fileName, const fs::path& folder)
     return folder / std::string(name);
 }
 
+std::optional<std::string_view> ProfileValue(std::string_view text, std::string_view section,
+                                             std::string_view key) {
+    const std::vector<Line> lines = SplitLines(text);
+    const Location loc = Locate(lines, Trim(section), Trim(key));
+    if (!loc.entry) return std::nullopt;
+    return Trim(lines[*loc.entry].text.substr(loc.valueStart));
+}
+
+std::string EditProfileText(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value) {
+    return Edited(text, Trim(section), Trim(key), value);
+}
+
+// Names and values that would not read back as the same entry would change the meaning of
+// other lines (a line break starts a new entry), so they are refused.
+std::string RefusedEntry(std::string_view section, std::string_view key, std::string_view value) {
+    constexpr std::string_view kBreaks("\r\n\0", 3);
+    section = Trim(section);
+    key = Trim(key);
+    if (section.empty() || section.find(']') != std::string_view::npos ||
+        section.find_first_of(kBreaks) != std::string_view::npos) {
+        return "the section name '" + std::string(section) + "' cannot be written";
+    }
+    if (key.empty() || key.find('=') != std::string_view::npos ||
+        key.find_first_of(kBreaks) != std::string_view::npos || key.front() == ';' ||
+        key.front() == '#' || key.front() == '[') {
+        return "the key name '" + std::string(key) + "' cannot be written";
+    }
+    if (value.find_first_of(kBreaks) != std::string_view::npos) {
+        return "the value of " + std::string(key) + " holds a line break";
+    }
+    return {};
+}
+
+unsigned ProfileInt(std::string_view text, std::string_view section, std::string_view key,
+                    int defaultValue) {
+    const auto fallback = static_cast<std::uint16_t>(defaultValue);
+    const auto value = ProfileValue(text, section, key);
+    return value ? LeadingInt(*value).value_or(fallback) : fallback;
+}
+
 unsigned ReadProfileInt(const fs::path& file, std::string_view section, std::string_view key,
                         int defaultValue) {
-    const auto fallback = static_cast<std::uint16_t>(defaultValue);
-    if (file.empty()) return fallback;
-    const Loaded loaded = Load(file);
-    if (loaded.status != Status::Ok) return fallback;
-    const std::vector<Line> lines = SplitLines(loaded.text);
-    const Location loc = Locate(lines, Trim(section), Trim(key));
-    if (!loc.entry) return fallback;
-    const auto value = LeadingInt(Trim(lines[*loc.entry].text.substr(loc.valueStart)));
-    return value.value_or(fallback);
+    const std::optional<std::string> text = ReadProfileText(file);
+    return text ? ProfileInt(*text, section, key, defaultValue)
+                : static_cast<std::uint16_t>(defaultValue);
+}
+
+std::optional<std::string> ReadProfileText(const fs::path& file) {
+    if (file.empty()) return std::nullopt;
+    Loaded loaded = Load(file);
+    if (loaded.status != Status::Ok) return std::nullopt;
+    return std::move(loaded.text);
+}
+
+bool WriteProfileStrings(const fs::path& file, std::string_view section,
+                         const ProfileEntries& entries, std::string* why) {
+    std::string reason;
+    for (const auto& [key, value] : entries) {
+        if (reason.empty()) reason = RefusedEntry(section, key, value);
+    }
+    if (reason.empty() && file.empty()) reason = "there is no settings folder (HOME is not set)";
+    const bool ok =
+        reason.empty() && WriteLocked(FollowLinks(file), Trim(section), entries, &reason);
+    if (why) *why = ok ? std::string() : reason;
+    return ok;
 }
 
 bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
-                        std::string_view value) {
-    section = Trim(section);
-    key = Trim(key);
-    if (file.empty() || !Writable(section, key, value)) return false;
-    const fs::path target = FollowLink(file);
-    const Loaded old = Load(target);
-    if (old.status == Status::Unusable) return false;
-    const std::string text = Edited(old.text, section, key, value);
-    if (text.size() > kMaxProfileBytes) return false;
-    if (old.status == Status::Missing && !MakeFolders(target.parent_path())) return false;
-    return ReplaceFile(target, text, old.status == Status::Ok ? old.mode : 0600);
+                        std::string_view value, std::string* why) {
+    return WriteProfileStrings(file, section, {{std::string(key), std::string(value)}}, why);
 }
 
 }  // namespace platform::profile

@@ -6,13 +6,19 @@
 //
 // Reading follows the Win16 rules: section and key names match regardless of ASCII case, the
 // first matching section wins, and a value is read as its leading decimal digits into a 16-bit
-// result.  Writing edits the one line it must and keeps every other byte of the file; the new
-// text replaces the old file atomically (temporary file, fsync, rename), so a crash or a full
-// disk leaves either the old file or the new one, never half of one.
+// result.  A UTF-8 byte-order mark at the start of the file is skipped.  Writing edits the
+// lines it must and keeps every other byte of the file (a byte-order mark, comments, and a
+// comment after a value: `Roaches=4 ; at most 10`); the new text replaces the old file
+// atomically (temporary file, fsync, rename), so a crash or a full disk leaves either the old
+// file or the new one, never half of one.
+//
+// A change of several keys is one read-modify-write under an advisory lock (flock on the file
+// itself, re-read under the lock), so another program that appends to the file under the same
+// lock loses nothing, and a change never lands in part.
 //
 // A file that cannot be read whole (bigger than kMaxProfileBytes, containing NUL bytes, a
-// directory, unreadable) reads as absent, and a write to it is refused rather than replacing
-// text that was never seen.
+// directory, a FIFO, unreadable) reads as absent, and a write to it is refused rather than
+// replacing text that was never seen.  So is a write to a file its owner made read-only.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::profile {
 
@@ -38,9 +46,29 @@ std::filesystem::path ResolveProfilePath(const std::string& fileName,
 unsigned ReadProfileInt(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, int defaultValue);
 
-// WritePrivateProfileString: sets key=value in the section, creating the file and its folder
-// when missing.  False when nothing was changed on disk.
+// The text of a settings file, read with the same limits as the values are; nothing when the
+// file is absent or would read as absent.
+std::optional<std::string> ReadProfileText(const std::filesystem::path& file);
+
+using ProfileEntries = std::vector<std::pair<std::string, std::string>>;  // key, value
+
+// WritePrivateProfileString for several keys of one section at once: sets each key=value,
+// creating the file and its folder when missing.  False when nothing was changed on disk;
+// then `why`, when given, says why in words that name the file but not its folder.
+bool WriteProfileStrings(const std::filesystem::path& file, std::string_view section,
+                         const ProfileEntries& entries, std::string* why = nullptr);
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value);
+                        std::string_view key, std::string_view value, std::string* why = nullptr);
+
+// The same rules on a text in memory (for the fuzz targets and the tests): the trimmed value
+// of a key, and the text with one key set.  The entry must pass the write's checks.
+std::optional<std::string_view> ProfileValue(std::string_view text, std::string_view section,
+                                             std::string_view key);
+unsigned ProfileInt(std::string_view text, std::string_view section, std::string_view key,
+                    int defaultValue);
+std::string EditProfileText(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value);
+// Why an entry cannot be written (it would not read back as itself), or empty.
+std::string RefusedEntry(std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace platform::profile

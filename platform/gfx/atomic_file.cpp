@@ -14,8 +14,12 @@ namespace gfx {
 
 namespace {
 
+std::string Failed(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
 void setError(std::string* error, const std::string& what, const std::string& path) {
-    if (error) *error = what + " " + path + ": " + std::strerror(errno);
+    if (error) *error = Failed(what, path);
 }
 
 }  // namespace
@@ -26,6 +30,21 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::create(const std::string& path, std::string* error) {
     abandon();
+    // The rename at the end would fail on a folder (after all the work) and would replace a
+    // device or a FIFO, so only a regular file or nothing may stand under the name.
+    struct stat st {};
+    if (path.empty()) {
+        if (error) *error = "the file name is empty";
+        return false;
+    }
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+        if (error) {
+            *error = S_ISDIR(st.st_mode) ? Failed("cannot write", path)
+                                         : "cannot write " + path + ": not a regular file";
+        }
+        return false;
+    }
     std::string pattern = path + ".tmpXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -6,6 +6,8 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace gfx {
@@ -14,10 +16,6 @@ namespace {
 
 constexpr int kMaxDelay = 65535;  // centiseconds, the field is 16 bits
 constexpr int kMaxSide = 65535;
-
-int writeOut(GifFileType* gif, const GifByteType* data, int length) {
-    return static_cast<int>(std::fwrite(data, 1, length, static_cast<FILE*>(gif->UserData)));
-}
 
 std::string gifError(int code) {
     const char* text = GifErrorString(code);
@@ -40,12 +38,24 @@ Rect changedRect(const Surface& a, const Surface& b) {
 
 }  // namespace
 
+// giflib's output callback: the writer is its user data, so a failed write keeps the
+// system's reason (a full disk), which giflib itself reduces to "failed to write".
+int GifWriter::writeOut(GifFileType* gif, const GifByteType* data, int length) {
+    auto* self = static_cast<GifWriter*>(gif->UserData);
+    const std::size_t n =
+        std::fwrite(data, 1, static_cast<std::size_t>(length), self->file_.stream());
+    if (n != static_cast<std::size_t>(length) && self->writeErrno_ == 0) self->writeErrno_ = errno;
+    return static_cast<int>(n);
+}
+
 GifWriter::~GifWriter() {
     close();
 }
 
 bool GifWriter::fail(const std::string& why) {
-    if (error_.empty()) error_ = path_ + ": " + why;
+    if (error_.empty())
+        error_ = writeErrno_ ? "cannot write " + path_ + ": " + std::strerror(writeErrno_)
+                             : path_ + ": " + why;
     return false;
 }
 
@@ -59,7 +69,8 @@ bool GifWriter::open(const std::string& path, int width, int height, std::string
         return refuse("bad picture size");
     if (!file_.create(path, error)) return false;
     int code = 0;
-    gif_ = EGifOpen(file_.stream(), writeOut, &code);
+    writeErrno_ = 0;
+    gif_ = EGifOpen(this, writeOut, &code);
     if (!gif_) {
         file_.abandon();
         return refuse(gifError(code));

@@ -44,6 +44,7 @@ private:
         int delay = 0;  // centiseconds
     };
 
+    static int writeOut(GifFileType* gif, const unsigned char* data, int length);
     bool fail(const std::string& why);
     bool writeHeader();
     bool writePending();
@@ -52,6 +53,7 @@ private:
     AtomicFile file_;
     std::string path_, error_;
     int width_ = 0, height_ = 0, framesWritten_ = 0;
+    int writeErrno_ = 0;              // the system's reason for the first failed write
     Surface shown_;                   // the picture after the pending frame
     std::optional<Pending> pending_;  // the frame waiting for its final delay
 };

@@ -1,6 +1,11 @@
 #include "platform/sim/demo.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/sim/scenario.h"
@@ -35,7 +40,7 @@ const Beat BEATS[] = {
 
 }  // namespace
 
-std::string DemoScript(const std::string& gifPath, int seconds) {
+std::vector<Command> DemoCommands(const std::string& gifPath, int seconds) {
     std::ostringstream s;
     s << "# SkitTrax demo\n"
       << "clock 1700000000\n"
@@ -43,7 +48,6 @@ std::string DemoScript(const std::string& gifPath, int seconds) {
       << "window Notepad 60 40 260 180\n"
       << "window Files 360 120 240 200\n"
       << "window Clock 250 300 140 120\n"
-      << "record " << gifPath << " 10\n"
       << "start /NOMIN\n";
     int now = 0;
     for (const Beat& b : BEATS) {
@@ -53,30 +57,61 @@ std::string DemoScript(const std::string& gifPath, int seconds) {
     }
     s << "run " << seconds * 1000 - now << "\n"
       << "stop\nquit\n";
-    return s.str();
+    std::vector<Command> commands = ParseScript(s.str());
+    // Recording starts with the windows in place, just before the program.
+    Command record;
+    record.verb = "record";
+    record.args = {gifPath, "10"};
+    for (auto it = commands.begin(); it != commands.end(); ++it) {
+        if (it->verb == "start") {
+            commands.insert(it, record);
+            break;
+        }
+    }
+    for (Command& c : commands) c.line = 0;
+    return commands;
 }
 
-int RecordDemo(const ProgramInfo& program, const std::string& gifPath, int seconds,
-               const std::optional<std::string>& configDir) {
-    ScenarioOptions opt;
-    opt.configDir = configDir;
+int RecordDemo(const ProgramInfo& program, const std::string& gifPath, int seconds) {
+    ScenarioOptions opt;  // no configDir: a fresh folder of its own
     std::FILE* devnull = std::fopen("/dev/null", "w");
     opt.out = devnull ? devnull : stdout;
+    const bool bar = ::isatty(STDERR_FILENO) == 1;
     std::uint32_t total = static_cast<std::uint32_t>(seconds) * 1000;
     int lastShown = -1;
-    opt.onFrame = [&](std::uint32_t t) {
-        int percent = static_cast<int>(std::min<std::uint64_t>(100, t * 100ull / total));
-        if (percent == lastShown) return;
-        lastShown = percent;
-        int bar = percent / 4;
-        std::fprintf(stderr, "\rrecording [%.*s%*s] %3d%%", bar,
-                     "=========================", 25 - bar, "", percent);
-    };
-    Scenario scenario(program, opt);
-    int status = scenario.run(DemoScript(gifPath, seconds));
-    std::fprintf(stderr, "\n");
+    if (bar) {
+        opt.onFrame = [&](std::uint32_t t) {
+            int percent = static_cast<int>(std::min<std::uint64_t>(100, t * 100ull / total));
+            if (percent == lastShown) return;
+            lastShown = percent;
+            int width = percent / 4;
+            std::fprintf(stderr, "\rrecording [%.*s%*s] %3d%%", width,
+                         "=========================", 25 - width, "", percent);
+        };
+    }
+    // Errors wait until the progress bar has its line end.
+    char* errors = nullptr;
+    std::size_t errorsSize = 0;
+    std::FILE* errorStream = open_memstream(&errors, &errorsSize);
+    if (errorStream) opt.err = errorStream;
+    int status;
+    {
+        Scenario scenario(program, opt);
+        status = scenario.run(DemoCommands(gifPath, seconds));
+    }
+    if (lastShown >= 0) std::fprintf(stderr, "\n");
+    if (errorStream) {
+        std::fclose(errorStream);
+        std::fputs(errors, stderr);
+        std::free(errors);
+    }
     if (devnull) std::fclose(devnull);
-    return status == 0 ? 0 : 1;
+    if (status != 0) return 1;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(gifPath, ec);
+    std::printf("skittrax: wrote %s: a %d-second demo, %ju KB\n", gifPath.c_str(), seconds,
+                static_cast<std::uintmax_t>(ec ? 0 : (bytes + 1023) / 1024));
+    return 0;
 }
 
 }  // namespace platform::sim

@@ -2,19 +2,23 @@
 // close, a few squashes and an Add Roach, recorded headless as a GIF.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sim/program_info.h"
+#include "platform/sim/script.h"
 
 namespace platform::sim {
 
-// The demo as a scenario script of the given length in desktop seconds.
-std::string DemoScript(const std::string& gifPath, int seconds);
+// The demo as scenario commands of the given length in desktop seconds.  The
+// GIF's path is the record command's argument as it is, never script text.
+std::vector<Command> DemoCommands(const std::string& gifPath, int seconds);
 
-// Records the demo; prints a progress bar on standard error.  Returns the
-// exit status: 0, or 1 when the GIF could not be written.
-int RecordDemo(const ProgramInfo& program, const std::string& gifPath, int seconds,
-               const std::optional<std::string>& configDir);
+// Records the demo on a settings folder of its own, so the user's settings
+// are never touched.  Draws a progress bar when standard error is a
+// terminal, and says on standard output which file it wrote.  Returns the
+// exit status: 0, or 1 (after a message naming the file and the reason) when
+// the GIF could not be written.
+int RecordDemo(const ProgramInfo& program, const std::string& gifPath, int seconds);
 
 }  // namespace platform::sim

@@ -38,8 +38,15 @@ void JsonEvents::dialogClosed(int result) {
     print({{"event", "dialog-close"}, {"result", result}});
 }
 
-void JsonEvents::iniWritten(const std::string& key, const std::string& value) {
-    print({{"event", "ini-write"}, {"key", key}, {"value", value}});
+// A failed write says so; a successful one keeps the event's original three fields.
+void JsonEvents::iniWritten(const std::string& key, const std::string& value,
+                            const std::string& error) {
+    nlohmann::ordered_json j{{"event", "ini-write"}, {"key", key}, {"value", value}};
+    if (!error.empty()) {
+        j["ok"] = false;
+        j["error"] = error;
+    }
+    print(std::move(j));
 }
 
 void JsonEvents::minimized(HWND hwnd) {

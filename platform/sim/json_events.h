@@ -20,7 +20,8 @@ public:
     void boxClosed(int result) override;
     void dialogOpened(const std::string& templateName) override;
     void dialogClosed(int result) override;
-    void iniWritten(const std::string& key, const std::string& value) override;
+    void iniWritten(const std::string& key, const std::string& value,
+                    const std::string& error) override;
     void minimized(HWND) override;
     void iconDrawn(HWND window, HICON icon, int x, int y) override;
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,12 @@ namespace platform::sim {
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
+// The writer's error names the file; a recording made by a caller rather than a script line
+// (the demo) has no command to name either.
+static ScriptError RecordError(int line, const std::string& verb, const std::string& error) {
+    return ScriptError(line, line > 0 ? verb + ": " + error : error);
+}
+
 static bool NotAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) <= 0; }
 
 Scenario::Scenario(const ProgramInfo& program, ScenarioOptions options)
@@ -35,7 +42,8 @@ Scenario::Scenario(const ProgramInfo& program, ScenarioOptions options)
 }
 
 Scenario::~Scenario() {
-    stopRecording();
+    std::string ignored;
+    stopRecording(&ignored);
     scope_.reset();
     if (tempConfig_) {
         std::error_code ec;
@@ -49,16 +57,31 @@ std::string Scenario::iniPath() const {
 
 int Scenario::run(const std::string& scriptText) {
     try {
-        script_ = ParseScript(scriptText);
+        return run(ParseScript(scriptText));
+    } catch (const ScriptError& e) {
+        std::fprintf(opt_.err, "skittrax: script %s\n", e.what());
+        return 2;
+    }
+}
+
+int Scenario::run(std::vector<Command> commands) {
+    try {
+        script_ = std::move(commands);
+        pc_ = 0;
         while (pc_ < script_.size()) {
             exec(script_[pc_++]);
             if (ctx_) DispatchPending();
         }
-        stopRecording();
+        finishRecording(recordLine_, "record");
         return 0;
     } catch (const ScriptError& e) {
-        std::fprintf(opt_.err, "skittrax: script %s\n", e.what());
-        stopRecording();
+        // Commands made by a caller rather than read from a script have no line to name.
+        if (e.line > 0)
+            std::fprintf(opt_.err, "skittrax: script %s\n", e.what());
+        else
+            std::fprintf(opt_.err, "skittrax: %s\n", e.what() + std::strlen("line 0: "));
+        std::string ignored;
+        stopRecording(&ignored);
         return 2;
     }
 }
@@ -189,11 +212,15 @@ void Scenario::exec(const Command& c) {
             ctx_->faults.createCalls = calls;
         }
     } else if (v == "ini") {
-        if (!profile::WriteProfileString(iniPath(), program_.iniSection, c.args[0], c.args[1]))
-            throw ScriptError(c.line, "ini: could not write " + iniPath());
+        std::string why;
+        if (!profile::WriteProfileString(iniPath(), program_.iniSection, c.args[0], c.args[1],
+                                         &why))
+            throw ScriptError(c.line, "ini: " + why);
     } else if (v == "ini-text") {
         std::error_code ec;
         fs::create_directories(configDir_, ec);
+        if (fs::exists(iniPath(), ec) && !fs::is_regular_file(iniPath(), ec))
+            throw ScriptError(c.line, "ini-text: " + iniPath() + " is not a regular file");
         std::ofstream f(iniPath(), std::ios::app | std::ios::binary);
         f << c.rest << "\n";
         if (!f) throw ScriptError(c.line, "ini-text: could not write " + iniPath());
@@ -245,7 +272,7 @@ void Scenario::exec(const Command& c) {
         ensureDesktop();
         startRecording(c);
     } else if (v == "stop") {
-        stopRecording();
+        finishRecording(c.line, "stop");
     } else if (v == "quit") {
         HWND main = mainWindow();
         if (running_ && main) {
@@ -291,6 +318,8 @@ void Scenario::windowVerb(const Command& c) {
         int width = c.args.size() == 5 ? ToInt(c, 3) : w.rect.width();
         int height = c.args.size() == 5 ? ToInt(c, 4) : w.rect.height();
         if (c.args.size() == 4) throw ScriptError(c.line, "move: give both width and height");
+        if (ToInt(c, 1) + width > 32767 || ToInt(c, 2) + height > 32767)
+            throw ScriptError(c.line, "move: coordinates must lie within -32768 to 32767");
         MoveWindow(h, ToInt(c, 1), ToInt(c, 2), width, height, TRUE);
     } else if (v == "raise") {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -402,15 +431,16 @@ void Scenario::snapshot(const Command& c) {
 }
 
 void Scenario::startRecording(const Command& c) {
-    stopRecording();
+    finishRecording(c.line, "record");
     int fps = c.args.size() > 1 ? ToInt(c, 1) : 10;
     if (fps < 1 || fps > 100) throw ScriptError(c.line, "record: frames a second must be 1 to 100");
     gif_ = std::make_unique<gfx::GifWriter>();
     std::string error;
     if (!gif_->open(c.args[0], desk_->screen().width(), desk_->screen().height(), &error)) {
         gif_.reset();
-        throw ScriptError(c.line, "record: " + error);
+        throw RecordError(c.line, "record", error);
     }
+    recordLine_ = c.line;
     framePeriod_ = static_cast<std::uint32_t>(1000 / fps);
     nextFrame_ = desk_->now();
     captureFrame();
@@ -423,10 +453,18 @@ void Scenario::captureFrame() {
     if (opt_.onFrame) opt_.onFrame(desk_->now());
 }
 
-void Scenario::stopRecording() {
-    if (!gif_) return;
-    gif_->close();
+bool Scenario::stopRecording(std::string* error) {
+    if (!gif_) return true;
+    const bool ok = gif_->close();
+    if (!ok) *error = gif_->error();
     gif_.reset();
+    return ok;
+}
+
+// A recording that could not be written is an error of the command that ended it.
+void Scenario::finishRecording(int line, const std::string& verb) {
+    std::string error;
+    if (!stopRecording(&error)) throw RecordError(line, verb, error);
 }
 
 }  // namespace platform::sim

@@ -43,6 +43,8 @@ public:
     // Runs a whole script.  Returns 0, or 2 after a malformed line or a
     // command that could not be carried out (the message went to err).
     int run(const std::string& scriptText);
+    // Runs commands already parsed, or made by the caller (line 0: errors name no line).
+    int run(std::vector<Command> commands);
 
     // For the demo recorder: the screen after the run.
     const gfx::Surface* screen() const { return desk_ ? &desk_->screen() : nullptr; }
@@ -62,7 +64,8 @@ private:
     void dump();
     void snapshot(const Command& c);
     void startRecording(const Command& c);
-    void stopRecording();
+    bool stopRecording(std::string* error);
+    void finishRecording(int line, const std::string& verb);
     void captureFrame();
     HWND named(const Command& c, const std::string& name);
     HWND mainWindow();
@@ -88,6 +91,7 @@ private:
     // recording
     std::unique_ptr<gfx::GifWriter> gif_;
     std::uint32_t framePeriod_ = 100, nextFrame_ = 0;
+    int recordLine_ = 0;
     Faults faults_;
     HINSTANCE firstInstance_ = 0;
     std::uint16_t nextInstance_ = 0x0200;

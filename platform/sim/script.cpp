@@ -71,6 +71,24 @@ void CheckChoices(const Command& c) {
     }
 }
 
+// The layer's screen coordinates are 16-bit, as the program's are: a window or a point beyond
+// them would overflow on the way in.  The right and bottom edges must fit too.
+void CheckGeometry(const Command& c) {
+    constexpr long long kMin = -32768, kMax = 32767;
+    auto at = [&](size_t i) { return static_cast<long long>(ToInt(c, i)); };
+    auto refuse = [&] {
+        throw ScriptError(c.line, c.verb + ": coordinates must lie within -32768 to 32767");
+    };
+    const bool sized =
+        (c.verb == "window" && c.args.size() >= 5) || (c.verb == "move" && c.args.size() == 5);
+    if (c.verb != "window" && c.verb != "move" && c.verb != "press") return;
+    for (size_t i : {size_t{1}, size_t{2}}) {
+        if (at(i) < kMin || at(i) > kMax) refuse();
+    }
+    if (sized && (at(1) + at(3) > kMax || at(2) + at(4) > kMax || at(3) < kMin || at(4) < kMin))
+        refuse();
+}
+
 }  // namespace
 
 int ToInt(const Command& c, size_t index) {
@@ -109,6 +127,7 @@ std::vector<Command> ParseScript(const std::string& text) {
         for (size_t i : shape->second.numeric)
             if (i < c.args.size()) ToInt(c, i);
         CheckChoices(c);
+        CheckGeometry(c);
         out.push_back(std::move(c));
     }
     return out;

@@ -1,9 +1,7 @@
 #include "platform/sim/state_dump.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/internal.h"
+#include "platform/core/profile.h"
 #include "platform/sim/dialog_driver.h"
 
 namespace platform::sim {
@@ -31,13 +29,6 @@ void DescribeSlotWindows(ordered_json& slots) {
             if (h && t.hwnd == h) timers[std::to_string(t.id)] = t.interval;
         slot["timers"] = timers;
     }
-}
-
-std::string FileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream text;
-    if (f) text << f.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -68,7 +59,8 @@ ordered_json StateDump(const ProgramInfo& program, const std::string& iniPath) {
     j["windows"] = windows;
     j["desktopOwnProc"] = c.get(c.desktopWindow).proc == c.desktopOwnProc;
     j["procedures"] = c.procedures.size();  // cookies alive: a leak shows as growth
-    j["ini"] = FileText(iniPath);
+    // Read as the program reads it: a FIFO or a link to a device must not hang or flood us.
+    j["ini"] = profile::ReadProfileText(iniPath).value_or("");
     return j;
 }
 

@@ -4,14 +4,18 @@
 // Sections: settings folder and file names; reading; writing edits; writing on disk.
 #include "platform/core/profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -23,7 +27,7 @@ using namespace platform::profile;
 namespace {
 
 class TempFolder : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         std::string templ = (fs::temp_directory_path() / "skittrax-profile-XXXXXX").string();
         ASSERT_NE(::mkdtemp(templ.data()), nullptr);
@@ -164,6 +168,9 @@ TEST_F(TempFolder, ReadsValuesAsWin16Did) {
         {"[S]\nk=- 5\n", "S", "k", 30001, 30001},
         // bytes that are not UTF-8 are just text
         {"[S]\n\xff\xfe=1\nk\xe9=2\nk=3\n", "S", "k", 0, 3},
+        // a UTF-8 byte-order mark does not hide the first section; a comment after a value
+        {"\xEF\xBB\xBF[SkitTrax]\r\nRoaches=7\r\n", "SkitTrax", "Roaches", 0, 7},
+        {"[S]\nk=4 ; at most 10\n", "S", "k", 0, 4},
     };
     for (const auto& c : cases) {
         const fs::path file = Put(c.content);
@@ -235,6 +242,18 @@ TEST_F(TempFolder, WriteEditsOnlyTheEntry) {
          "[\xe9t\xe9]\nk=\xff\n[SkitTrax]\nRoaches=12\n"},
         {"blank key and section names are trimmed", "[SkitTrax]\n", "  Roaches ",
          "[SkitTrax]\nRoaches=12\n"},
+        {"a comment after the value stays", "[SkitTrax]\nRoaches=4      ; at most 10\n", "Roaches",
+         "[SkitTrax]\nRoaches=12      ; at most 10\n"},
+        {"a comment after an empty value stays", "[SkitTrax]\nRoaches= ;none\n", "Roaches",
+         "[SkitTrax]\nRoaches=12 ;none\n"},
+        {"';' inside a value is the value's", "[SkitTrax]\nRoaches=4;5\n", "Roaches",
+         "[SkitTrax]\nRoaches=12\n"},
+        {"a byte-order mark stays, the section is found", "\xEF\xBB\xBF[SkitTrax]\nRoaches=1\n",
+         "Roaches", "\xEF\xBB\xBF[SkitTrax]\nRoaches=12\n"},
+        {"a last line cut after its CR", "[SkitTrax]\r\nSpeed=9\r", "Roaches",
+         "[SkitTrax]\r\nSpeed=9\r\nRoaches=12\r\n"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "Roaches",
+         "\xEF\xBB\xBF[SkitTrax]\nRoaches=12\n"},
     };
     for (const auto& c : cases) {
         const fs::path file = Put(c.before);
@@ -307,6 +326,86 @@ TEST_F(TempFolder, WritesThroughASymlink) {
     EXPECT_EQ(Slurp(real), "[SkitTrax]\nRoaches=6\n");
 }
 
+// A link whose target does not exist yet (a dotfiles checkout not yet filled) is written
+// through as a live one is: the target is made, the link stays.
+TEST_F(TempFolder, WritesThroughADanglingSymlink) {
+    const fs::path link = dir_ / "SKITTRAX.INI";
+    fs::create_symlink("dotfiles/skittrax/SKITTRAX.INI", link);
+
+    ASSERT_TRUE(WriteProfileString(link, "SkitTrax", "Roaches", "6"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Slurp(dir_ / "dotfiles" / "skittrax" / "SKITTRAX.INI"), "[SkitTrax]\nRoaches=6\n");
+}
+
+// A file its owner made read-only is left alone, by root too: the rename would replace it
+// whatever its mode.
+TEST_F(TempFolder, ReadOnlyFileIsHonoured) {
+    const std::string before = "[SkitTrax]\nRoaches=1\n";
+    const fs::path file = Put(before);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    EXPECT_FALSE(WriteProfileString(file, "SkitTrax", "Roaches", "5"));
+    EXPECT_EQ(Slurp(file), before);
+    EXPECT_EQ(Mode(file), 0444u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"SKITTRAX.INI"});
+}
+
+// Every refusal says why, in words that name the file but not its folder (they go into a
+// message box), and leaves what was there as it was.
+TEST_F(TempFolder, RefusalsSayWhy) {
+    const struct {
+        const char* what;
+        std::function<fs::path(TempFolder&)> make;
+        const char* why;
+    } cases[] = {
+        {"read-only",
+         [](TempFolder& t) {
+             const fs::path f = t.Put("[SkitTrax]\n");
+             fs::permissions(f, fs::perms::owner_read);
+             return f;
+         },
+         "SKITTRAX.INI is read-only"},
+        {"a folder",
+         [](TempFolder& t) {
+             fs::create_directory(t.dir_ / "SKITTRAX.INI");
+             return t.dir_ / "SKITTRAX.INI";
+         },
+         "SKITTRAX.INI is a folder"},
+        {"a FIFO",
+         [](TempFolder& t) {
+             ::mkfifo((t.dir_ / "SKITTRAX.INI").c_str(), 0600);
+             return t.dir_ / "SKITTRAX.INI";
+         },
+         "SKITTRAX.INI is not a regular file"},
+        {"binary", [](TempFolder& t) { return t.Put(std::string("MZ\0\0", 4)); },
+         "SKITTRAX.INI is not a text file"},
+        {"folder is a file",
+         [](TempFolder& t) {
+             t.Put("x", "skittrax");
+             return t.dir_ / "skittrax" / "SKITTRAX.INI";
+         },
+         "skittrax is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        std::error_code ec;
+        for (const auto& name : Names()) {
+            fs::permissions(dir_ / name, fs::perms::owner_all, fs::perm_options::add, ec);
+            fs::remove_all(dir_ / name, ec);
+        }
+        const fs::path file = c.make(*this);
+        const std::vector<std::string> before = Names();
+        std::string why;
+        EXPECT_FALSE(
+            WriteProfileStrings(file, "SkitTrax", {{"Roaches", "5"}, {"Speed", "9"}}, &why))
+            << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+        EXPECT_EQ(Names(), before) << c.what << ": nothing added or removed";
+    }
+    std::string why;
+    EXPECT_FALSE(WriteProfileString(dir_ / "x.ini", "SkitTrax", "a=b", "1", &why));
+    EXPECT_EQ(why, "the key name 'a=b' cannot be written");
+}
+
 TEST_F(TempFolder, NeverClobbersAFileItCouldNotRead) {
     constexpr char kExe[] = "MZ\0\0[SkitTrax]\nRoaches=1\n";
     const std::string binary(kExe, sizeof kExe - 1);
@@ -369,6 +468,59 @@ TEST_F(TempFolder, FailedWriteKeepsOriginalAndRemovesTemporaryFile) {
     EXPECT_FALSE(written);
     EXPECT_EQ(Slurp(file), before);
     EXPECT_EQ(Names(), std::vector<std::string>{"SKITTRAX.INI"});
+}
+
+// Another program appends to the file while we save over and over.  It takes the same lock
+// (and, as every careful locker of a file that is replaced by rename, checks that the file it
+// locked is still the one under the name); none of its lines may be lost, and every save
+// lands whole.
+TEST_F(TempFolder, AppendsOfAnotherProgramUnderTheLockAreKept) {
+    const fs::path file = Put("[SkitTrax]\nRoaches=1\n[Other]\n");
+    constexpr int kLines = 400;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < kLines; ++i) {
+            for (;;) {
+                const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
+                if (fd < 0) ::_exit(1);
+                ::flock(fd, LOCK_EX);
+                struct stat locked {
+                }, now{};
+                ::fstat(fd, &locked);
+                if (::stat(file.c_str(), &now) != 0 || now.st_ino != locked.st_ino) {
+                    ::close(fd);
+                    continue;
+                }
+                const std::string line = "line" + std::to_string(i) + "=x\n";
+                if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                    ::_exit(1);
+                ::close(fd);
+                break;
+            }
+        }
+        ::_exit(0);
+    }
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(WriteProfileStrings(
+            file, "SkitTrax", {{"Roaches", n}, {"Speed", n}, {"Wander", n}, {"NoMin", n}}));
+        const std::string text = Slurp(file);
+        for (const char* key : {"Roaches", "Speed", "Wander", "NoMin"}) {
+            ASSERT_EQ(ReadProfileInt(file, "SkitTrax", key, -1), static_cast<unsigned>(i))
+                << key << " in save " << i << ":\n"
+                << text;
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string text = Slurp(file);
+    int missing = 0;
+    for (int i = 0; i < kLines; ++i) {
+        missing += text.find("line" + std::to_string(i) + "=x\n") == std::string::npos;
+    }
+    EXPECT_EQ(missing, 0) << "lines of the other program lost";
 }
 
 }  // namespace

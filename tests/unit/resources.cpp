@@ -33,7 +33,7 @@ TEST(Resources, RangeMessagesEndInOneBlank) {
         EXPECT_EQ(text.back(), ' ') << id;
         EXPECT_NE(text[text.size() - 2], ' ') << id;
     }
-    EXPECT_FALSE(r.string(2011));
+    EXPECT_FALSE(r.string(2012));  // past the last message
     EXPECT_EQ(r.dialog("NOSUCH"), nullptr);
 }
 

@@ -29,14 +29,18 @@ done
 ok "both xterms minimized at start; the dock and the desktop window left alone"
 stop_skittrax TERM
 
-# --- Section: /NOMIN
+# --- Section: /NOMIN, in any case, once or repeated
+# The switch must win however it is given: "--nomin --nomin" once joined into
+# a command line that was no longer exactly /NOMIN, and everything was minimized.
 start_xterm Three 40x10+60+300
 three=$WINDOW
-start_skittrax /nomin
-wait_until 10 '[ "$(trace count draw)" -ge 4 ]' || fail "the roaches did not start running"
-sleep 0.5
-[ "$(trace count minimize)" = 0 ] || fail "a window was minimized despite /NOMIN"
-[ "$(wm_state "$three")" = Normal ] || fail "the xterm was minimized despite /NOMIN"
-ok "/NOMIN leaves the windows open"
-stop_skittrax INT
+for args in "/nomin" "--nomin --nomin" "/NoMin --nomin /NOMIN"; do
+  start_skittrax $args
+  wait_until 10 '[ "$(trace count draw)" -ge 4 ]' || fail "the roaches did not start running ($args)"
+  sleep 0.5
+  [ "$(trace count minimize)" = 0 ] || fail "a window was minimized despite $args"
+  [ "$(wm_state "$three")" = Normal ] || fail "the xterm was minimized despite $args"
+  ok "$args leaves the windows open"
+  stop_skittrax INT
+done
 ok "SIGINT ends with exit 0"
