@@ -1,6 +1,7 @@
 // What a person sees: no trail of old sprites on the desktop, ever; no
-// sprite over a window; nothing left when the program ends; and the splat of
-// a roach squashed against the left edge is erased like any other.
+// sprite over a window; nothing left when the program ends; the splat of
+// a roach squashed against the left edge is erased like any other; and the
+// demo in the README shows none of the pixels a roach's window keeps.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "colony/observe.h"
 #include "colony/state.h"
 #include "platform/core/internal.h"
+#include "platform/sim/demo.h"
 #include "platform/sim/scenario.h"
 #include "resources/resource_script.h"
 #include "shell/entry.h"
@@ -141,6 +143,40 @@ TEST(Screen, SplatAgainstTheLeftEdgeIsErasedByTheNextSquash) {
     std::fclose(devnull);
     EXPECT_EQ(firstSplatInk, 0);    // the old splat went at the desktop's next paint
     EXPECT_GT(secondSplatInk, 50);  // the new one shows
+}
+
+// A roach's window is never drawn into: where it sticks out from under its
+// cover, the screen keeps whatever lay there before (a closed window's white).
+// The rule stays, and the demo's choreography never shows it.
+TEST(Screen, TheDemoNeverShowsARoachWindow) {
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    platform::sim::ScenarioOptions opt;
+    opt.out = devnull;
+    int problems = 0, checks = 0;
+    platform::sim::Scenario* self = nullptr;
+    opt.whenIdle = [&] {
+        using platform::ctx;
+        ++checks;
+        CheckScreen(*self->screen(), &problems);
+        for (HWND t : ctx().topLevel) {
+            const auto& w = ctx().get(t);
+            if (!w.visible || w.className != "RoachClass") continue;
+            gfx::Region shown = platform::VisibleRegion(t);
+            if (!shown.empty() && ++problems < 5) {
+                gfx::Rect b = shown.bounds();
+                ADD_FAILURE() << "a roach window shows at [" << b.left << "," << b.top << ","
+                              << b.right << "," << b.bottom << "] t=" << ctx().desktop.now();
+            }
+        }
+    };
+    platform::sim::Scenario scenario(SkitTraxProgram(), opt);
+    self = &scenario;
+    const std::string gif = ::testing::TempDir() + "skittrax_demo_check.gif";
+    EXPECT_EQ(scenario.run(platform::sim::DemoScript(gif, 30)), 0);
+    std::remove(gif.c_str());
+    std::fclose(devnull);
+    EXPECT_GT(checks, 300);
+    EXPECT_EQ(problems, 0);
 }
 
 }  // namespace
