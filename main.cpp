@@ -5,6 +5,7 @@
 //   skittrax --script FILE         the simulated desktop, driven by a script
 //   skittrax --record FILE.gif     the built-in demo, recorded headless
 //   skittrax --playground [WxH]    the simulated desktop in an X11 window
+//   skittrax --autostart on|off    start at login, or no longer
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "packaging/autostart.h"
 #include "platform/sim/demo.h"
 #include "platform/sim/scenario.h"
 #include "shell/program.h"
@@ -35,6 +37,8 @@ const char kUsage[] =
     "  --record FILE.gif     record the built-in demo on the simulated desktop as an\n"
     "                        animated GIF; needs no display\n"
     "  --playground [WxH]    show the simulated desktop in an X11 window (640x480)\n"
+    "  --autostart on|off    start SkitTrax when you log in, or no longer: writes or\n"
+    "                        removes $XDG_CONFIG_HOME/autostart/skittrax.desktop\n"
     "\n"
     "Options:\n"
     "  --seconds N           length of the recorded demo in desktop seconds (30)\n"
@@ -54,7 +58,7 @@ const char kUsage[] =
     "rescatters roaches and opens Options and About.  Exit status is 0.\n";
 
 struct Args {
-    std::string mode;  // "", "script", "record", "playground"
+    std::string mode;  // "", "script", "record", "playground", "autostart"
     std::string file;
     std::string size;
     int seconds = 30;
@@ -91,6 +95,10 @@ Args Parse(int argc, char** argv) {
         } else if (s == "--playground") {
             a.mode = "playground";
             if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '/') a.size = argv[++i];
+        } else if (s == "--autostart") {
+            a.mode = "autostart";
+            a.file = value("on or off");
+            if (a.file != "on" && a.file != "off") Fail("--autostart takes on or off");
         } else if (s == "--seconds") {
             std::string v = value("a number");
             char* end = nullptr;
@@ -136,6 +144,7 @@ int RunScript(const Args& a) {
 int main(int argc, char** argv) {
     Args a = Parse(argc, argv);
     if (a.mode == "script") return RunScript(a);
+    if (a.mode == "autostart") return packaging::SetAutostart(a.file == "on");
     if (a.mode == "record")
         return platform::sim::RecordDemo(SkitTraxProgram(), a.file, a.seconds, a.configDir);
 #ifdef SKITTRAX_HAVE_X11
