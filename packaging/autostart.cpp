@@ -72,8 +72,7 @@ int TurnOff(const fs::path& entry) {
 int SetAutostart(bool on) {
     const fs::path config = platform::profile::ConfigHome();
     if (config.empty())
-        return Fail(
-            "cannot find your configuration folder: set XDG_CONFIG_HOME or HOME");
+        return Fail("cannot find your configuration folder: set XDG_CONFIG_HOME or HOME");
     const fs::path folder = config / "autostart";
     const fs::path entry = folder / "skittrax.desktop";
     return on ? TurnOn(folder, entry) : TurnOff(entry);
