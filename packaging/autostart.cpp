@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "packaging/desktop_entry.h"
 #include "platform/core/profile.h"
-#include "platform/gfx/atomic_file.h"
 
 namespace packaging {
 
@@ -42,13 +42,11 @@ int TurnOn(const fs::path& folder, const fs::path& entry) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return Fail("cannot create " + folder.string() + ": " + ec.message());
-    gfx::AtomicFile file;
-    if (!file.create(entry.string(), &why)) return Fail(why);
     const std::string text =
         "# Written by 'skittrax --autostart on'; "
         "'skittrax --autostart off' removes it.\n" +
         DesktopEntry(*exec);
-    if (std::fputs(text.c_str(), file.stream()) < 0 || !file.commit(&why)) return Fail(why);
+    if (!WriteEntryFile(entry, text, &why)) return Fail(why);
     std::printf("SkitTrax will start when you log in: wrote %s\n", entry.c_str());
     return 0;
 }
@@ -56,6 +54,8 @@ int TurnOn(const fs::path& folder, const fs::path& entry) {
 int TurnOff(const fs::path& entry) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(entry, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return Fail("cannot look for " + entry.string() + ": " + ec.message());
     if (!fs::exists(status)) {
         std::printf("SkitTrax was not starting when you log in: there is no %s\n", entry.c_str());
         return 0;

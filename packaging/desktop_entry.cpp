@@ -1,6 +1,9 @@
 #include "packaging/desktop_entry.h"
 
+#include <cstdio>
 #include <string_view>
+
+#include "platform/gfx/atomic_file.h"
 
 namespace packaging {
 
@@ -46,6 +49,17 @@ std::optional<std::string> ExecValue(const std::string& path) {
     std::string value;
     for (char c : arg) value += c == '\\' ? std::string("\\\\") : std::string(1, c);
     return value;
+}
+
+bool WriteEntryFile(const std::filesystem::path& path, const std::string& text,
+                    std::string* error) {
+    gfx::AtomicFile file;
+    if (!file.create(path.string(), error)) return false;
+    if (std::fputs(text.c_str(), file.stream()) < 0) {
+        *error = "cannot write " + path.string();
+        return false;
+    }
+    return file.commit(error);
 }
 
 }  // namespace packaging

@@ -3,6 +3,7 @@
 // autostart entry that `skittrax --autostart on` writes.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,5 +16,9 @@ std::string DesktopEntry(const std::string& exec);
 // holds no character the Exec rules reserve, else quoted and escaped.
 // Nothing for a path with a control character, which no entry can hold.
 std::optional<std::string> ExecValue(const std::string& path);
+
+// Writes an entry's text to `path` atomically: readers see the old file or
+// the whole new one.  False, with the reason in `error`, when that fails.
+bool WriteEntryFile(const std::filesystem::path& path, const std::string& text, std::string* error);
 
 }  // namespace packaging

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "packaging/desktop_entry.h"
-#include "platform/gfx/atomic_file.h"
 #include "platform/gfx/pixel_scale.h"
 #include "platform/gfx/png_io.h"
 #include "resources/sprite_parse.h"
@@ -28,12 +27,9 @@ bool Fail(const std::string& why) {
 
 bool WriteEntry(const fs::path& folder) {
     std::string error;
-    gfx::AtomicFile file;
-    const fs::path path = folder / "skittrax.desktop";
-    if (!file.create(path.string(), &error)) return Fail(error);
-    if (std::fputs(packaging::DesktopEntry("skittrax").c_str(), file.stream()) < 0)
-        return Fail("cannot write " + path.string());
-    return file.commit(&error) || Fail(error);
+    return packaging::WriteEntryFile(folder / "skittrax.desktop",
+                                     packaging::DesktopEntry("skittrax"), &error) ||
+           Fail(error);
 }
 
 bool WriteIcons(const fs::path& folder, const std::vector<int>& sizes) {
