@@ -5,6 +5,7 @@
 //   skittrax --script FILE         the simulated desktop, driven by a script
 //   skittrax --record FILE.gif     the built-in demo, recorded headless
 //   skittrax --playground [WxH]    the simulated desktop in an X11 window
+//   skittrax --autostart on|off    start at login, or no longer
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "packaging/autostart.h"
 #include "platform/sim/demo.h"
 #include "platform/sim/scenario.h"
 #include "shell/program.h"
@@ -40,6 +42,8 @@ const char kUsage[] =
     "                        animated GIF; needs no display, and never reads or\n"
     "                        writes your settings\n"
     "  --playground [WxH]    show the simulated desktop in an X11 window (640x480)\n"
+    "  --autostart on|off    start SkitTrax when you log in, or no longer: writes or\n"
+    "                        removes $XDG_CONFIG_HOME/autostart/skittrax.desktop\n"
     "\n"
     "Options:\n"
     "  --seconds N           length of the recorded demo in desktop seconds (30)\n"
@@ -62,12 +66,13 @@ const char kUsage[] =
     "  0  SkitTrax ran and ended (by its menu, a signal, or a lost X connection),\n"
     "     or another copy already runs on the display; the scenario or the demo ran\n"
     "     to its end; --help and --version\n"
-    "  1  no X display could be opened; the demo GIF could not be written\n"
+    "  1  no X display could be opened; the demo GIF could not be written;\n"
+    "     --autostart could not write or remove its entry\n"
     "  2  a bad command line; a script that cannot be read, a bad scenario line or\n"
     "     a scenario command that could not be carried out\n";
 
 struct Args {
-    std::string mode;  // "", "script", "record", "playground"
+    std::string mode;  // "", "script", "record", "playground", "autostart"
     std::string file;
     std::string size;
     int seconds = 30;
@@ -89,8 +94,8 @@ std::string Lower(std::string s) {
 // Anything that is not an option is refused: on the real desktop a typo such as "nomin" or
 // "-nomin" would otherwise minimize every window.  The hint names the option it resembles.
 [[noreturn]] void Unknown(const std::string& s) {
-    static const char* const kOptions[] = {"help",    "version",    "script",    "record",
-                                           "seconds", "config-dir", "playground"};
+    static const char* const kOptions[] = {"help",    "version",    "script",     "record",
+                                           "seconds", "config-dir", "playground", "autostart"};
     std::string word = Lower(s);
     word.erase(0, word.find_first_not_of("-/"));
     if (word == "nomin")
@@ -131,6 +136,10 @@ Args Parse(int argc, char** argv) {
         } else if (s == "--playground") {
             SetMode(a, "playground");
             if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '/') a.size = argv[++i];
+        } else if (s == "--autostart") {
+            a.mode = "autostart";
+            a.file = value("on or off");
+            if (a.file != "on" && a.file != "off") Fail("--autostart takes on or off");
         } else if (s == "--seconds") {
             std::string v = value("a number");
             char* end = nullptr;
@@ -181,6 +190,7 @@ int RecordDemo(const Args& a) {
 int main(int argc, char** argv) {
     Args a = Parse(argc, argv);
     if (a.mode == "script") return RunScript(a);
+    if (a.mode == "autostart") return packaging::SetAutostart(a.file == "on");
     if (a.mode == "record") return RecordDemo(a);
 #ifdef SKITTRAX_HAVE_X11
     if (a.mode == "playground")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test|package
 # As root it runs apt-get; otherwise it prints the exact install line and fails.
 set -euo pipefail
 
@@ -8,10 +8,14 @@ build_pkgs=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev f
             libpng-dev libgif-dev nlohmann-json3-dev libx11-dev libxext-dev libxfixes-dev
             libxrandr-dev libxtst-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xterm xdotool x11-utils xcompmgr trayer fluxbox icewm
-           i3-wm clang libclang-rt-14-dev)
+           i3-wm clang libclang-rt-14-dev desktop-file-utils dpkg-dev)
+package_pkgs=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies
 
 want=("${build_pkgs[@]}")
-if [ "${1:-build}" = test ]; then want+=("${test_pkgs[@]}"); fi
+case "${1:-build}" in
+  test) want+=("${test_pkgs[@]}") ;;
+  package) want+=("${package_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

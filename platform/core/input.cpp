@@ -71,8 +71,11 @@ void Input::buttonDown(Button b, int x, int y, HWND under) {
     }
     HWND top = TopLevelOf(target);
     Window& tw = cx.get(top);
+    // A pressed window comes to the top even when it is active already: a
+    // window that appeared above it without taking the activation (an icon)
+    // must not stay over the window the user is working with.
     if (!cx.captureWindow && InputAllowed(target) && !tw.iconic && (tw.style & WS_CAPTION) &&
-        cx.activeWindow != top)
+        (cx.activeWindow != top || !OnTop(top)))
         ActivateWindow(top);
     Window* w = cx.find(target);
     if (!w) return;

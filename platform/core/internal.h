@@ -59,6 +59,7 @@ private:
 void Restack(HWND hwnd, HWND insertAfter);  // insertAfter: HWND_TOP, HWND_BOTTOM or a sibling
 void ArrangeIcon(Window& w);
 void ActivateWindow(HWND hwnd);
+bool OnTop(HWND hwnd);  // nothing but topmost and owned windows above it
 
 // --- messages.cpp
 // Runs a nested message loop until done() is true (checked after each

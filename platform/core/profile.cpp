@@ -478,15 +478,20 @@ bool WriteLocked(const fs::path& target, std::string_view section, const Profile
 
 }  // namespace
 
+fs::path ConfigHome() {
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return xdg;
+    const fs::path home = HomeFolder();
+    if (home.empty()) return {};
+    return home / ".config";
+}
+
 fs::path SettingsFolder(const std::optional<std::string>& overrideDir) {
     // An empty --config-dir means "no override" rather than the current directory.
     if (overrideDir && !overrideDir->empty()) return fs::path(*overrideDir);
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-        return fs::path(xdg) / "skittrax";
-    }
-    const fs::path home = HomeFolder();
-    if (home.empty()) return {};
-    return home / ".config" / "skittrax";
+    const fs::path config = ConfigHome();
+    if (config.empty()) return {};
+    return config / "skittrax";
 }
 
 // The name comes from the program, but it is handed over as a path and "..\\WIN.INI" or

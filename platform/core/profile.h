@@ -34,6 +34,10 @@ namespace platform::profile {
 // Settings files are a few lines long; anything beyond this is not one of ours.
 inline constexpr std::size_t kMaxProfileBytes = 1024 * 1024;
 
+// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config; empty when no home
+// folder can be found.
+std::filesystem::path ConfigHome();
+
 // The folder holding the program's settings files; empty when no home folder can be found.
 std::filesystem::path SettingsFolder(const std::optional<std::string>& overrideDir);
 

@@ -39,6 +39,19 @@ void Restack(HWND hwnd, HWND insertAfter) {
     c.desktop.windowChanged(hwnd);
 }
 
+// As high as activating it would put it: above it lie only windows kept
+// above all others (unless it is one of them) and windows it owns.
+bool OnTop(HWND hwnd) {
+    Context& c = ctx();
+    const Window& w = c.get(hwnd);
+    for (HWND t : SiblingList(hwnd)) {
+        if (t == hwnd) return true;
+        const Window& o = c.get(t);
+        if (o.visible && (w.topmost || !o.topmost) && o.owner != hwnd) return false;
+    }
+    return true;
+}
+
 static bool IconSlotTaken(int x, int y, HWND except) {
     for (HWND t : ctx().topLevel) {
         Window& o = ctx().get(t);

@@ -6,12 +6,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/atomic_file.h"
+#include "platform/gfx/pixel_scale.h"
 
 namespace gfx {
 
@@ -44,14 +46,23 @@ struct ReadHandle {
     ~ReadHandle() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
-bool encode(WriteHandle& h, FILE* f, png_uint_32 w, png_uint_32 h2, const std::uint8_t* pixels) {
+// With `transparent`, the palette has a 17th entry, kNoColor, that is fully
+// transparent.
+bool encode(WriteHandle& h, FILE* f, png_uint_32 w, png_uint_32 h2, const std::uint8_t* pixels,
+            bool transparent) {
     if (setjmp(png_jmpbuf(h.png))) return false;
     png_init_io(h.png, f);
     png_set_IHDR(h.png, h.info, w, h2, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colors[16];
+    png_color colors[kNoColor + 1] = {};
     for (int i = 0; i < 16; ++i) colors[i] = {palette()[i].r, palette()[i].g, palette()[i].b};
-    png_set_PLTE(h.png, h.info, colors, 16);
+    png_set_PLTE(h.png, h.info, colors, transparent ? kNoColor + 1 : 16);
+    if (transparent) {
+        png_byte alpha[kNoColor + 1];
+        std::fill_n(alpha, kNoColor, 255);
+        alpha[kNoColor] = 0;
+        png_set_tRNS(h.png, h.info, alpha, kNoColor + 1, nullptr);
+    }
     png_write_info(h.png, h.info);
     for (png_uint_32 y = 0; y < h2; ++y) png_write_row(h.png, pixels + static_cast<size_t>(y) * w);
     png_write_end(h.png, nullptr);
@@ -59,7 +70,7 @@ bool encode(WriteHandle& h, FILE* f, png_uint_32 w, png_uint_32 h2, const std::u
 }
 
 bool writeIndexed(int width, int height, const std::vector<std::uint8_t>& pixels,
-                  const std::string& path, std::string* error) {
+                  const std::string& path, std::string* error, bool transparent = false) {
     if (width <= 0 || height <= 0) {
         if (error) *error = path + ": cannot write an empty picture";
         return false;
@@ -70,7 +81,7 @@ bool writeIndexed(int width, int height, const std::vector<std::uint8_t>& pixels
     WriteHandle h;
     h.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &msg, onError, onWarning);
     if (h.png) h.info = png_create_info_struct(h.png);
-    if (!h.info || !encode(h, file.stream(), width, height, pixels.data())) {
+    if (!h.info || !encode(h, file.stream(), width, height, pixels.data(), transparent)) {
         if (error) *error = path + ": PNG encoding failed: " + msg.text;
         return false;
     }
@@ -81,7 +92,7 @@ struct Header {
     png_uint_32 width = 0, height = 0;
 };
 
-// Reads the header and sets up the expansion of every colour type to 8-bit RGB.
+// Reads the header and sets up the expansion of every colour type to 8-bit RGBA.
 bool readHeader(ReadHandle& h, FILE* f, Header* out) {
     if (setjmp(png_jmpbuf(h.png))) return false;
     png_init_io(h.png, f);
@@ -89,13 +100,13 @@ bool readHeader(ReadHandle& h, FILE* f, Header* out) {
     png_read_info(h.png, h.info);
     png_set_expand(h.png);
     png_set_strip_16(h.png);
-    png_set_strip_alpha(h.png);
     png_set_gray_to_rgb(h.png);
+    png_set_add_alpha(h.png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(h.png);
     png_read_update_info(h.png, h.info);
     out->width = png_get_image_width(h.png, h.info);
     out->height = png_get_image_height(h.png, h.info);
-    if (png_get_rowbytes(h.png, h.info) != out->width * 3) png_error(h.png, "unexpected layout");
+    if (png_get_rowbytes(h.png, h.info) != out->width * 4) png_error(h.png, "unexpected layout");
     return true;
 }
 
@@ -115,13 +126,14 @@ int paletteIndex(const std::uint8_t* rgb) {
     return -1;
 }
 
-std::optional<Surface> toSurface(const Header& hd, const std::vector<std::uint8_t>& rgb,
+// A fully transparent pixel reads as kNoColor; any other is read by its colour.
+std::optional<Surface> toSurface(const Header& hd, const std::vector<std::uint8_t>& rgba,
                                  const std::string& path, std::string* error) {
     Surface s(static_cast<int>(hd.width), static_cast<int>(hd.height));
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x) {
-            const std::uint8_t* p = &rgb[(static_cast<size_t>(y) * s.width() + x) * 3];
-            int index = paletteIndex(p);
+            const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * s.width() + x) * 4];
+            int index = p[3] == 0 ? kNoColor : paletteIndex(p);
             if (index < 0) {
                 if (error) {
                     char what[120];
@@ -141,6 +153,15 @@ std::optional<Surface> toSurface(const Header& hd, const std::vector<std::uint8_
 
 bool writePng(const Surface& s, const std::string& path, std::string* error) {
     return writeIndexed(s.width(), s.height(), s.pixels(), path, error);
+}
+
+bool writePngTransparent(const Surface& s, const std::string& path, std::string* error) {
+    for (std::uint8_t c : s.pixels())
+        if (c > kNoColor) {
+            if (error) *error = path + ": a pixel is neither a palette colour nor kNoColor";
+            return false;
+        }
+    return writeIndexed(s.width(), s.height(), s.pixels(), path, error, true);
 }
 
 bool writePngScaled(const Surface& s, int scale, const std::string& path, std::string* error) {
@@ -174,12 +195,12 @@ std::optional<Surface> readPng(const std::string& path, std::string* error) {
     png_set_sig_bytes(h.png, 8);
     Header hd;
     if (!readHeader(h, f.get(), &hd)) return fail(std::string("bad PNG: ") + msg.text);
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(hd.width) * hd.height * 3);
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(hd.width) * hd.height * 4);
     std::vector<png_bytep> rows(hd.height);
     for (png_uint_32 y = 0; y < hd.height; ++y)
-        rows[y] = &rgb[static_cast<size_t>(y) * hd.width * 3];
+        rows[y] = &rgba[static_cast<size_t>(y) * hd.width * 4];
     if (!readRows(h, rows.data())) return fail(std::string("bad PNG: ") + msg.text);
-    return toSurface(hd, rgb, path, error);
+    return toSurface(hd, rgba, path, error);
 }
 
 }  // namespace gfx

@@ -26,7 +26,10 @@ const Beat BEATS[] = {
     {4700, "press-roach running"},  // and one of them is squashed
     {7000, "minimize Clock"},
     {9000, "menu 100"},  // Add Roach
-    {11000, "move Files 40 220"},
+    // Files stays clear of the Clock: a roach settled under Files next to it
+    // would, once Files closes, hide under the Clock by its centre alone, and its
+    // window, which is never drawn, would keep a strip of Files' white beside it.
+    {11000, "move Files 0 200"},
     {11700, "press-roach running"},
     {14000, "restore Clock"},
     {16000, "move Notepad 60 40"},

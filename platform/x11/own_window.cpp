@@ -3,10 +3,10 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "platform/gfx/opaque_runs.h"
+#include "platform/gfx/pixel_scale.h"
 
 namespace platform::x11 {
 
@@ -19,30 +19,8 @@ constexpr std::uint8_t kUndrawn = gfx::LightGray;
 constexpr long kEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                          KeyReleaseMask | StructureNotifyMask;
 
-// The picture at another size: each pixel takes the colour most of its
-// share of the original has, among the opaque ones, when at least a third
-// of that share is opaque, so thin lines (a roach's legs) survive a tray's
-// smaller size.
-gfx::Surface Scaled(const gfx::Surface& s, int width, int height) {
-    gfx::Surface out(width, height, static_cast<gfx::Color>(kClearIndex));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int x0 = x * s.width() / width, x1 = std::max(x0 + 1, (x + 1) * s.width() / width);
-            int y0 = y * s.height() / height, y1 = std::max(y0 + 1, (y + 1) * s.height() / height);
-            std::array<int, kClearIndex> count{};
-            int opaque = 0;
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx)
-                    if (std::uint8_t c = s.at(sx, sy); c < kClearIndex) {
-                        ++count[c];
-                        ++opaque;
-                    }
-            if (opaque * 3 < (x1 - x0) * (y1 - y0)) continue;
-            auto most = std::max_element(count.begin(), count.end()) - count.begin();
-            out.set(x, y, static_cast<std::uint8_t>(most));
-        }
-    return out;
-}
+// A tray shows the icon at its own size, as pixel art.
+static_assert(kClearIndex == gfx::kNoColor);
 
 bool Icon(OwnWindow::Kind k) {
     return k == OwnWindow::Kind::DesktopIcon || k == OwnWindow::Kind::TrayIcon;
@@ -149,7 +127,7 @@ void OwnWindow::push() {
     if (changed_.empty() || !conn_.alive()) return;
     Display* d = conn_.display();
     if (kind_ == Kind::TrayIcon) {
-        gfx::Surface picture = Scaled(surface_, width_, height_);
+        gfx::Surface picture = gfx::scalePixelArt(surface_, width_, height_);
         writer_.put(picture_, gc_, picture, picture.bounds(), 0, 0);
         setShape(picture);
         XClearWindow(d, win_);

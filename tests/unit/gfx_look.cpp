@@ -1,13 +1,8 @@
 // The 3.1 look primitives: frame metrics agree with what the frame draws, the
-// button and check box shapes, and clipping.  The sample sheet renders one of
-// everything; set GFX_SHEET_PNG=path to write it enlarged for a look by eye.
+// button and check box shapes, and clipping.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/gfx/look.h"
-#include "platform/gfx/png_io.h"
-#include "platform/gfx/text.h"
 
 namespace gfx {
 namespace {
@@ -16,75 +11,6 @@ constexpr Color kSentinel = Magenta;  // a colour no primitive draws
 
 Surface blank(int w, int h) {
     return Surface(w, h, kSentinel);
-}
-
-// --- Sample sheet --------------------------------------------------------------
-
-void drawMessageBox(Surface& s, const Region& all) {
-    FrameLook box{.title = "SkitTrax Register Message", .dialogFrame = true};
-    Rect client = drawWindowFrame(s, {10, 150, 300, 290}, box, all);
-    s.fill(client, White, all);
-    s.drawIcon(informationIcon(), client.left + 14, client.top + 14, all);
-    int y = client.top + 14;
-    for (const std::string& line :
-         wrapText(systemFont(), "Cannot add another roach: the colony is full.", 200)) {
-        drawText(s, systemFont(), client.left + 62, y, line, Black, all);
-        y += 16;
-    }
-    drawButton(s, {client.left + 70, client.bottom - 34, client.left + 140, client.bottom - 8},
-               "OK", {.isDefault = true, .focused = true}, all);
-    drawButton(s, {client.left + 150, client.bottom - 34, client.left + 220, client.bottom - 8},
-               "&Cancel", {}, all);
-}
-
-Surface renderSheet() {
-    Surface s(520, 300, DarkCyan);
-    const Region all(s.bounds());
-    FrameLook main{.title = "SkitTrax Options", .thick = true, .minBox = true, .maxBox = true};
-    Rect client = drawWindowFrame(s, {10, 10, 300, 140}, main, all);
-    s.fill(client, White, all);
-    const char* lines[] = {"The quick brown fox jumps over", "the lazy dog. 0123456789",
-                           "Wander &Interval (ms):  && done"};
-    for (int i = 0; i < 3; ++i)
-        drawTextMnemonic(s, systemFont(), client.left + 6, client.top + 4 + 16 * i, lines[i], Black,
-                         all);
-    drawCheckBox(s, {client.left + 6, client.top + 56, client.left + 200, client.top + 76},
-                 "&Minimize windows at start", true, true, all);
-    drawCheckBox(s, {client.left + 6, client.top + 78, client.left + 200, client.top + 98},
-                 "Unchecked", false, false, all);
-    drawScrollArrows(s, {client.right - 24, client.top + 6, client.right - 7, client.top + 40}, -1,
-                     all);
-    drawScrollArrows(s, {client.right - 24, client.top + 50, client.right - 7, client.top + 84}, 0,
-                     all);
-    drawMessageBox(s, all);
-    FrameLook inactive{.title = "Notepad - (Untitled)",
-                       .active = false,
-                       .thick = true,
-                       .minBox = true,
-                       .maxBox = true};
-    s.fill(drawWindowFrame(s, {310, 10, 510, 100}, inactive, all), White, all);
-    const std::pair<const char*, ButtonLook> buttons[] = {
-        {"Default", {.isDefault = true}}, {"Normal", {}},
-        {"&Pressed", {.pressed = true}},  {"Focused", {.focused = true}},
-        {"Disabled", {.enabled = false}},
-    };
-    for (int i = 0; i < 5; ++i)
-        drawButton(
-            s, {310 + (i % 2) * 100, 110 + (i / 2) * 34, 400 + (i % 2) * 100, 136 + (i / 2) * 34},
-            buttons[i].first, buttons[i].second, all);
-    s.drawIcon(stopIcon(), 420, 250, all);
-    s.drawIcon(informationIcon(), 470, 250, all);
-    return s;
-}
-
-TEST(GfxLookSheet, RendersAndCanBeWrittenForInspection) {
-    Surface s = renderSheet();
-    if (const char* path = std::getenv("GFX_SHEET_PNG")) {
-        std::string error;
-        ASSERT_TRUE(writePngScaled(s, 2, path, &error)) << error;
-    }
-    // The desktop colour survives between the pieces.
-    EXPECT_EQ(s.at(5, 5), DarkCyan);
 }
 
 // --- Window frames -------------------------------------------------------------

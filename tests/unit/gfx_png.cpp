@@ -2,13 +2,14 @@
 // when their colours are palette colours, and anything else is refused with a
 // clear error instead of a guessed picture.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "platform/gfx/pixel_scale.h"
 #include "platform/gfx/png_io.h"
 
 namespace gfx {
@@ -82,6 +83,30 @@ TEST_F(GfxPng, ScaledCopyEnlargesEveryPixel) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) EXPECT_EQ(big->at(x, y), s.at(x / 3, y / 3));
     EXPECT_FALSE(writePngScaled(s, 0, file("zero.png"), &error));
+}
+
+TEST_F(GfxPng, TransparentPixelsRoundTripAsNoColor) {
+    Surface s(3, 1);
+    s.set(0, 0, Red);
+    s.set(1, 0, kNoColor);
+    s.set(2, 0, Black);
+    std::string error;
+    ASSERT_TRUE(writePngTransparent(s, file("icon.png"), &error)) << error;
+    std::optional<Surface> back = readPng(file("icon.png"), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->pixels(), s.pixels());
+    // Other programs see an alpha of 0 there, and 255 elsewhere.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, file("icon.png").c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    EXPECT_EQ(rgba[3], 255);
+    EXPECT_EQ(rgba[7], 0);
+    EXPECT_EQ(rgba[11], 255);
+    s.set(1, 0, 17);
+    EXPECT_FALSE(writePngTransparent(s, file("bad.png"), &error));
 }
 
 TEST_F(GfxPng, ReadsRgbAndGrayFilesOfPaletteColours) {

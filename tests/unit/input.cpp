@@ -78,6 +78,45 @@ TEST_F(Input, CaptionDragMovesAndActivatesTheWindow) {
     EXPECT_EQ(input.dragging(), 0);
 }
 
+// The program's icon appears above the active Notepad without taking the
+// activation; a press on Notepad, in its caption or its client area, brings it
+// over the icon.  A window kept above all others stays above it.
+TEST_F(Input, PressedActiveWindowComesAboveAnIconStackedOverIt) {
+    for (bool drag : {true, false}) {
+        SCOPED_TRACE(drag ? "caption drag" : "client press");
+        HWND notepad = App("Notepad", 100, 100, 200, 150);
+        platform::sim::AppWindowPlan plan;
+        plan.name = "Topmost", plan.x = 400, plan.y = 300, plan.width = 100, plan.height = 80;
+        plan.topmost = true;
+        HWND topmost = platform::sim::CreateAppWindow(plan);
+        SetActiveWindow(notepad);
+        plan.name = "Icon", plan.topmost = false, plan.iconic = true;
+        HWND icon = platform::sim::CreateAppWindow(plan);
+        ASSERT_EQ(GetActiveWindow(), notepad);
+        ASSERT_EQ(context.topLevel, (std::vector<HWND>{topmost, icon, notepad}));
+        RECT ir;
+        GetWindowRect(icon, &ir);
+        const int iconX = (ir.left + ir.right) / 2, iconY = (ir.top + ir.bottom) / 2;
+        if (drag) {
+            Point grab = PartOf(notepad, NonClientPart::Caption);
+            input.buttonDown(Button::Left, grab.x, grab.y);
+            input.mouseMove(iconX, iconY);
+            input.buttonUp(Button::Left, iconX, iconY);
+        } else {
+            input.press(Button::Left, 200, 200);
+        }
+        EXPECT_EQ(GetActiveWindow(), notepad);
+        EXPECT_EQ(context.topLevel, (std::vector<HWND>{topmost, notepad, icon}));
+        if (drag) {
+            EXPECT_EQ(WindowFromPoint(
+                          {static_cast<std::int16_t>(iconX), static_cast<std::int16_t>(iconY)}),
+                      notepad);
+        }
+        context.queue.clear();
+        for (HWND h : {icon, topmost, notepad}) DestroyWindow(h);
+    }
+}
+
 TEST_F(Input, OnlyTheCaptionOfAnEnabledWindowDrags) {
     HWND w = App("Notepad", 100, 100, 200, 150);
     struct Case {

@@ -1,6 +1,7 @@
 // What a person sees: no trail of old sprites on the desktop, ever; no
-// sprite over a window; nothing left when the program ends; and the splat of
-// a roach squashed against the left edge is erased like any other.
+// sprite over a window; nothing left when the program ends; the splat of
+// a roach squashed against the left edge is erased like any other; and the
+// demo in the README shows none of the pixels a roach's window keeps.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "colony/observe.h"
 #include "colony/state.h"
 #include "platform/core/internal.h"
+#include "platform/sim/demo.h"
 #include "platform/sim/scenario.h"
 #include "resources/resource_script.h"
 #include "shell/entry.h"
@@ -63,6 +65,41 @@ void CheckScreen(const gfx::Surface& screen, int* problems) {
     }
 }
 
+// Any part of a shown roach window that no other window covers.
+void CheckRoachWindows(int* problems) {
+    using platform::ctx;
+    for (HWND t : ctx().topLevel) {
+        const auto& w = ctx().get(t);
+        if (!w.visible || w.className != "RoachClass") continue;
+        gfx::Region shown = platform::VisibleRegion(t);
+        if (!shown.empty() && ++*problems < 5) {
+            gfx::Rect b = shown.bounds();
+            ADD_FAILURE() << "a roach window shows at [" << b.left << "," << b.top << "," << b.right
+                          << "," << b.bottom << "] t=" << ctx().desktop.now();
+        }
+    }
+}
+
+// Runs a script, checking the screen whenever the program waits for input or
+// time, and also the roach windows when asked; returns the number of checks.
+int RunChecked(const std::string& script, bool roachWindows, int* problems) {
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    platform::sim::ScenarioOptions opt;
+    opt.out = devnull;
+    int checks = 0;
+    platform::sim::Scenario* self = nullptr;
+    opt.whenIdle = [&] {
+        ++checks;
+        CheckScreen(*self->screen(), problems);
+        if (roachWindows) CheckRoachWindows(problems);
+    };
+    platform::sim::Scenario scenario(SkitTraxProgram(), opt);
+    self = &scenario;
+    EXPECT_EQ(scenario.run(script), 0);
+    std::fclose(devnull);
+    return checks;
+}
+
 TEST(Screen, NoTrailAndNoSpriteOverAWindowThroughABusyMinute) {
     std::ostringstream s;
     s << "clock 1700000000\nini Roaches 10\nini Speed 20\nini Wander 500\n"
@@ -80,20 +117,8 @@ TEST(Screen, NoTrailAndNoSpriteOverAWindowThroughABusyMinute) {
         if (n % 70 == 34) s << "menu 100\n";
     }
     s << "quit\n";
-    std::FILE* devnull = std::fopen("/dev/null", "w");
-    platform::sim::ScenarioOptions opt;
-    opt.out = devnull;
-    int problems = 0, checks = 0;
-    platform::sim::Scenario* self = nullptr;
-    opt.whenIdle = [&] {
-        ++checks;
-        CheckScreen(*self->screen(), &problems);
-    };
-    platform::sim::Scenario scenario(SkitTraxProgram(), opt);
-    self = &scenario;
-    EXPECT_EQ(scenario.run(s.str()), 0);
-    std::fclose(devnull);
-    EXPECT_GT(checks, 600);
+    int problems = 0;
+    EXPECT_GT(RunChecked(s.str(), false, &problems), 600);
     EXPECT_EQ(problems, 0);
 }
 
@@ -141,6 +166,17 @@ TEST(Screen, SplatAgainstTheLeftEdgeIsErasedByTheNextSquash) {
     std::fclose(devnull);
     EXPECT_EQ(firstSplatInk, 0);    // the old splat went at the desktop's next paint
     EXPECT_GT(secondSplatInk, 50);  // the new one shows
+}
+
+// A roach's window is never drawn into: where it sticks out from under its
+// cover, the screen keeps whatever lay there before (a closed window's white).
+// The rule stays, and the demo's choreography never shows it.
+TEST(Screen, TheDemoNeverShowsARoachWindow) {
+    const std::string gif = ::testing::TempDir() + "skittrax_demo_check.gif";
+    int problems = 0;
+    EXPECT_GT(RunChecked(platform::sim::DemoScript(gif, 30), true, &problems), 300);
+    std::remove(gif.c_str());
+    EXPECT_EQ(problems, 0);
 }
 
 }  // namespace
