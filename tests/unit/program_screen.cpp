@@ -82,7 +82,9 @@ void CheckRoachWindows(int* problems) {
 
 // Runs a script, checking the screen whenever the program waits for input or
 // time, and also the roach windows when asked; returns the number of checks.
-int RunChecked(const std::string& script, bool roachWindows, int* problems) {
+// script: scenario text, or commands.
+template <class Script>
+int RunChecked(const Script& script, bool roachWindows, int* problems) {
     std::FILE* devnull = std::fopen("/dev/null", "w");
     platform::sim::ScenarioOptions opt;
     opt.out = devnull;
@@ -174,7 +176,7 @@ TEST(Screen, SplatAgainstTheLeftEdgeIsErasedByTheNextSquash) {
 TEST(Screen, TheDemoNeverShowsARoachWindow) {
     const std::string gif = ::testing::TempDir() + "skittrax_demo_check.gif";
     int problems = 0;
-    EXPECT_GT(RunChecked(platform::sim::DemoScript(gif, 30), true, &problems), 300);
+    EXPECT_GT(RunChecked(platform::sim::DemoCommands(gif, 30), true, &problems), 300);
     std::remove(gif.c_str());
     EXPECT_EQ(problems, 0);
 }
