@@ -310,12 +310,15 @@ void Mirror::setActive(XWindow w) {
 
 void Mirror::created(const XCreateWindowEvent& e) {
     if (e.parent != conn_.root() || find(e.window)) return;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(conn_.display(), e.window, &a)) return;  // gone already
+    // Our own windows are known without asking (a sprite window is made
+    // while roaches run: no round trip then).
+    XWindowAttributes a{};
+    if (!ours_.count(e.window) && !XGetWindowAttributes(conn_.display(), e.window, &a))
+        return;  // gone already
     Entry& n = entries_[e.window];
     n.id = e.window;
     n.rect = RectOf(e.x, e.y, e.width, e.height, e.border_width);
-    n.inputOnly = a.c_class == InputOnly;
+    n.inputOnly = !ours_.count(e.window) && a.c_class == InputOnly;
     order_.push_back(e.window);
     if (!n.inputOnly) adoptClient(n, e.window);
     sync(n);
