@@ -19,10 +19,10 @@ namespace {
 // otherwise make us fight it at full speed.
 constexpr std::uint32_t kLowerEveryMs = 250;
 
-// While no menu, box or dialog of ours is up, the X connection is read at
-// least this often (when a timer brings a wake-up sooner, then); a press on
-// a sprite waits at most this long.
-constexpr std::int32_t kInputLatencyMs = 45;
+// While roaches run, the connection that follows the window tree is read
+// at least this often (when a timer brings a wake-up sooner, then): a
+// window moved off a hidden roach startles it at most this much later.
+constexpr std::int32_t kWatchLatencyMs = 100;
 
 nlohmann::ordered_json RectJson(const gfx::Rect& r) {
     return nlohmann::ordered_json::array({r.left, r.top, r.right, r.bottom});
@@ -36,9 +36,11 @@ std::string IconName(HICON icon) {
 
 }  // namespace
 
-X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals,
-                       std::string mainClass, std::vector<std::string> unseenClasses, Trace* trace)
+X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock,
+                       EndSignals& signals, std::string mainClass,
+                       std::vector<std::string> unseenClasses, Trace* trace)
     : conn_(conn),
+      watch_(watch),
       lock_(lock),
       signals_(signals),
       mainClass_(std::move(mainClass)),
@@ -51,7 +53,7 @@ X11Desktop::X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals
                  if (trace_ && trace_->wants("erased"))
                      this->trace("erased", {{"rect", RectJson(r)}});
              }),
-      mirror_(conn),
+      mirror_(watch),
       own_(conn, writer_, mirror_, std::move(unseenClasses),
            [this](const char* event, nlohmann::ordered_json fields) {
                this->trace(event, std::move(fields));
@@ -65,6 +67,7 @@ void X11Desktop::start() {
         XRRSelectInput(conn_.display(), conn_.root(), RRScreenChangeNotifyMask);
     layer_.push(mirror_.spritePlace());
     XFlush(conn_.display());
+    XFlush(watch_.display());
     trace("start", {{"screen", {width_, height_}},
                     {"wm", mirror_.wmPresent()},
                     {"pid", static_cast<long>(getpid())}});
@@ -72,7 +75,14 @@ void X11Desktop::start() {
 
 void X11Desktop::finish() {
     layer_.push(mirror_.spritePlace());
-    if (conn_.alive()) XSync(conn_.display(), False);
+    if (connected()) {
+        XSync(watch_.display(), False);
+        XSync(conn_.display(), False);
+    }
+}
+
+bool X11Desktop::connected() const {
+    return conn_.alive() && watch_.alive();
 }
 
 void X11Desktop::trace(const char* event, nlohmann::ordered_json fields) {
@@ -118,13 +128,13 @@ std::int64_t X11Desktop::timeSeconds() {
 // so a step costs one send, one read and one wait.
 bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (endNow_) return false;
-    if (conn_.alive()) {
+    if (connected()) {
         if (own_.push(mirror_.wmPresent())) stackingChanged_ = true;
         if (stackingChanged_) keepSpritesInPlace();
         if (layer_.push(mirror_.spritePlace()) > 0) echoesDue_ = true;
     }
     bool any = handlePending();
-    if (!conn_.alive()) {
+    if (!connected()) {
         // No server to wait for: end with the teardown, and only once.
         if (endRequested_) return false;
         trace("lost");
@@ -147,16 +157,20 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
 
 // Handles every event already received.  Returns whether there was any.
 bool X11Desktop::handlePending() {
-    bool any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); });
+    bool any = DrainEvents(watch_, [this](XEvent& e) { dispatch(e); });
+    any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); }) || any;
     own_.flushMotion();
     return any;
 }
 
 // Every move of a sprite window comes back from the server as a configure
-// notice; waking for those alone would double the wake-ups of running
-// roaches.  So while nothing of ours waits for keys or the pointer, the X
-// connection is left alone after a batch of moves, and while a timer is
-// due within kInputLatencyMs anyway: what arrived is read on that wake-up.
+// notice to whoever follows the root's children, and waking for those alone
+// would double the wake-ups of running roaches.  So the window tree is
+// followed on a connection of its own (watch_), which is left alone after a
+// batch of moves and while a timer is due within kWatchLatencyMs anyway:
+// what arrived there is read on that wake-up.  Presses on the sprites and
+// everything for our own windows come on the main connection, which is
+// always listened to.
 void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
     int timeout = -1;
     if (deadline) {
@@ -164,11 +178,14 @@ void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
         if (left <= 0) return;
         timeout = left;
     }
-    bool readX = interactive() || (!echoesDue_ && (timeout < 0 || timeout > kInputLatencyMs));
-    if (!readX && (timeout < 0 || timeout > kInputLatencyMs)) timeout = kInputLatencyMs;
+    bool readWatch =
+        interactive() || (!echoesDue_ && (timeout < 0 || timeout > kWatchLatencyMs));
+    if (!readWatch && (timeout < 0 || timeout > kWatchLatencyMs)) timeout = kWatchLatencyMs;
     echoesDue_ = false;
-    std::array<pollfd, 2> fds{{{signals_.fd(), POLLIN, 0}, {conn_.fd(), POLLIN, 0}}};
-    int ready = poll(fds.data(), readX ? 2 : 1, timeout);
+    std::array<pollfd, 3> fds{{{signals_.fd(), POLLIN, 0},
+                               {conn_.fd(), POLLIN, 0},
+                               {watch_.fd(), POLLIN, 0}}};
+    int ready = poll(fds.data(), readWatch ? 3 : 2, timeout);
     if (timeout != 0 && trace_) trace_->count("wake");
     if (ready <= 0) return;
     if (fds[0].revents & POLLIN) {
@@ -226,9 +243,10 @@ void X11Desktop::dispatch(XEvent& e) {
         if (Handler h = kHandlers[static_cast<std::size_t>(e.type)]) (this->*h)(e);
     } else if (conn_.randrEventBase() >= 0 &&
                e.type == conn_.randrEventBase() + RRScreenChangeNotify) {
+        // Keeps Xlib's idea of the screen right; the size itself is taken
+        // from the root's configure notice, which comes in order with the
+        // rest of the window tree.
         XRRUpdateConfiguration(&e);
-        resizeScreen(DisplayWidth(conn_.display(), conn_.screen()),
-                     DisplayHeight(conn_.display(), conn_.screen()));
     }
 }
 
@@ -366,7 +384,7 @@ void X11Desktop::windowChanged(HWND hwnd) {
 }
 
 bool X11Desktop::minimizeForeign(HWND hwnd) {
-    return conn_.alive() && mirror_.minimize(hwnd);
+    return connected() && mirror_.minimize(hwnd);
 }
 
 void X11Desktop::beep() {

@@ -39,8 +39,10 @@ namespace platform::x11 {
 class X11Desktop : public Desktop {
 public:
     // unseenClasses: the program's classes whose windows are never shown.
-    X11Desktop(Connection& conn, InstanceLock& lock, EndSignals& signals, std::string mainClass,
-               std::vector<std::string> unseenClasses, Trace* trace);
+    // watch: a second connection to the same display, on which the window
+    // tree is followed.
+    X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, EndSignals& signals,
+               std::string mainClass, std::vector<std::string> unseenClasses, Trace* trace);
 
     // Once the layer's context is current: reads the window tree and shows
     // the layer.
@@ -95,10 +97,12 @@ private:
     void requestEnd();
     void keepSpritesInPlace();
     bool interactive() const;
+    bool connected() const;
     void resizeScreen(int width, int height);
     void trace(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
     Connection& conn_;
+    Connection& watch_;
     InstanceLock& lock_;
     EndSignals& signals_;
     std::string mainClass_;

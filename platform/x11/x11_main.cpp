@@ -10,6 +10,7 @@
 // the desktop, giving the whole screen back.
 #include "platform/x11/x11_main.h"
 
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
@@ -45,7 +46,9 @@ int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& 
                      DisplayString(conn.display()));
         return code;
     }
-    X11Desktop desktop(conn, lock, signals, program.mainClass, program.unseenClasses, trace);
+    Connection watch;  // the window tree is followed on a connection of its own
+    X11Desktop desktop(conn, watch, lock, signals, program.mainClass, program.unseenClasses,
+                       trace);
     Context c(desktop);
     c.events = &desktop.events();
     c.resources = program.resources;
@@ -66,6 +69,9 @@ int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& 
 
 int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
                  const std::optional<std::string>& configDir) {
+    // A write to a server that went away must fail like any lost
+    // connection, not kill the program before its teardown.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         EndSignals signals;
         auto trace = Trace::FromEnvironment();  // its file showing up tells the tests signals are watched
