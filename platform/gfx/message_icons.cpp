@@ -109,7 +109,7 @@ Color colorOf(char c) {
 
 Icon toIcon(const Picture& p) {
     Icon icon{kSize, kSize, std::vector<std::uint8_t>(kSize * kSize),
-              std::vector<bool>(kSize * kSize)};
+              std::vector<std::uint8_t>(kSize * kSize)};
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const char c = p[y][x];

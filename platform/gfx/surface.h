@@ -47,7 +47,7 @@ Color nearestColor(std::uint32_t colorref);
 struct Icon {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // palette indices, row by row
-    std::vector<bool> opaque;          // same size as pixels
+    std::vector<std::uint8_t> opaque;  // same size as pixels: 1 where the icon has a colour
 };
 
 class Surface {

@@ -33,7 +33,7 @@ public:
 
 private:
     std::vector<std::uint8_t> pixels_;
-    std::vector<bool> opaque_;
+    std::vector<std::uint8_t> opaque_;
 };
 
 // A spiral-bound pad with lines of writing.

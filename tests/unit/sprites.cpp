@@ -138,7 +138,7 @@ TEST(SpriteParser, BuildsPixelsAndMask) {
     ASSERT_TRUE(icon) << error;
     EXPECT_EQ(icon->width, 3);
     EXPECT_EQ(icon->height, 2);
-    EXPECT_EQ(icon->opaque, (std::vector<bool>{false, true, true, true, false, true}));
+    EXPECT_EQ(icon->opaque, (std::vector<std::uint8_t>{0, 1, 1, 1, 0, 1}));
     EXPECT_EQ(icon->pixels[1], gfx::DarkRed);
     EXPECT_EQ(icon->pixels[2], gfx::White);
     EXPECT_EQ(icon->pixels[3], gfx::Red);  // 'x' from the file's own colour line
