@@ -23,6 +23,8 @@ for delay in 0 0.003 0.006 0.009 0.012 0.015 0.018 0.021 0.024 0.027 0.03 0.033 
   [ "$rc" = 0 ] || [ "$rc" = 1 ] || fail "exit code $rc when the server died $delay s in"
   [ -z "${SHOW_EXITS:-}" ] || echo "# $delay s: exit $rc"
   wait "$XVFB_PID" 2>/dev/null || true
+  # A killed server leaves its lock and socket behind: the number is free again.
+  rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
 done
 ok "the server stopped and killed 0 to 200 ms into start-up: the program ends within 2 s every time"
 
