@@ -63,7 +63,6 @@ public:
 
     gfx::Surface& surface() { return surface_; }
     bool owns(XWindow w) const;
-    int windowCount() const { return static_cast<int>(pool_.size()); }
 
     void resize(int screenWidth, int screenHeight);
 

@@ -36,9 +36,8 @@ std::string IconName(HICON icon) {
 
 }  // namespace
 
-X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock,
-                       EndSignals& signals, std::string mainClass,
-                       std::vector<std::string> unseenClasses, Trace* trace)
+X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, EndSignals& signals,
+                       std::string mainClass, std::vector<std::string> unseenClasses, Trace* trace)
     : conn_(conn),
       watch_(watch),
       lock_(lock),
@@ -48,11 +47,11 @@ X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock,
       width_(DisplayWidth(conn.display(), conn.screen())),
       height_(DisplayHeight(conn.display(), conn.screen())),
       writer_(conn),
-      layer_(conn, writer_, width_, height_, [this](XWindow w) { mirror_.addSprite(w); },
-             [this](const gfx::Rect& r) {
-                 if (trace_ && trace_->wants("erased"))
-                     this->trace("erased", {{"rect", RectJson(r)}});
-             }),
+      layer_(
+          conn, writer_, width_, height_, [this](XWindow w) { mirror_.addSprite(w); },
+          [this](const gfx::Rect& r) {
+              if (trace_ && trace_->wants("erased")) this->trace("erased", {{"rect", RectJson(r)}});
+          }),
       mirror_(watch),
       own_(conn, writer_, mirror_, std::move(unseenClasses),
            [this](const char* event, nlohmann::ordered_json fields) {
@@ -178,13 +177,11 @@ void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
         if (left <= 0) return;
         timeout = left;
     }
-    bool readWatch =
-        interactive() || (!echoesDue_ && (timeout < 0 || timeout > kWatchLatencyMs));
+    bool readWatch = own_.busy() || (!echoesDue_ && (timeout < 0 || timeout > kWatchLatencyMs));
     if (!readWatch && (timeout < 0 || timeout > kWatchLatencyMs)) timeout = kWatchLatencyMs;
     echoesDue_ = false;
-    std::array<pollfd, 3> fds{{{signals_.fd(), POLLIN, 0},
-                               {conn_.fd(), POLLIN, 0},
-                               {watch_.fd(), POLLIN, 0}}};
+    std::array<pollfd, 3> fds{
+        {{signals_.fd(), POLLIN, 0}, {conn_.fd(), POLLIN, 0}, {watch_.fd(), POLLIN, 0}}};
     int ready = poll(fds.data(), readWatch ? 3 : 2, timeout);
     if (timeout != 0 && trace_) trace_->count("wake");
     if (ready <= 0) return;
@@ -194,10 +191,6 @@ void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
             requestEnd();
         }
     }
-}
-
-bool X11Desktop::interactive() const {
-    return own_.busy();
 }
 
 void X11Desktop::requestEnd() {

@@ -96,7 +96,6 @@ private:
 
     void requestEnd();
     void keepSpritesInPlace();
-    bool interactive() const;
     bool connected() const;
     void resizeScreen(int width, int height);
     void trace(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
