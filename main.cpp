@@ -47,6 +47,9 @@ const char kUsage[] =
     "\n"
     "Options:\n"
     "  --seconds N           length of the recorded demo in desktop seconds (30)\n"
+    "  --scale N             show each pixel as N x N (1 to 4): on the X11 desktop and\n"
+    "                        in the playground by default as the screen's resolution\n"
+    "                        asks (2 from 192 dpi), in a recorded demo 1\n"
     "  --config-dir DIR      keep SKITTRAX.INI in DIR instead of\n"
     "                        $XDG_CONFIG_HOME/skittrax (~/.config/skittrax)\n"
     "  --nomin, /nomin       do not minimize the other windows at start (any case)\n"
@@ -76,6 +79,7 @@ struct Args {
     std::string file;
     std::string size;
     int seconds = 30;
+    std::optional<int> scale;
     std::optional<std::string> configDir;
     bool noMin = false;  // --nomin or /nomin, once or more
 };
@@ -94,8 +98,9 @@ std::string Lower(std::string s) {
 // Anything that is not an option is refused: on the real desktop a typo such as "nomin" or
 // "-nomin" would otherwise minimize every window.  The hint names the option it resembles.
 [[noreturn]] void Unknown(const std::string& s) {
-    static const char* const kOptions[] = {"help",    "version",    "script",     "record",
-                                           "seconds", "config-dir", "playground", "autostart"};
+    static const char* const kOptions[] = {"help",       "version",    "script",
+                                           "record",     "seconds",    "scale",
+                                           "config-dir", "playground", "autostart"};
     std::string word = Lower(s);
     word.erase(0, word.find_first_not_of("-/"));
     if (word == "nomin")
@@ -146,6 +151,12 @@ Args Parse(int argc, char** argv) {
             long n = std::strtol(v.c_str(), &end, 10);
             if (!end || *end || n < 1 || n > 3600) Fail("--seconds takes 1 to 3600");
             a.seconds = static_cast<int>(n);
+        } else if (s == "--scale") {
+            std::string v = value("a number");
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || !end || *end || n < 1 || n > 4) Fail("--scale takes 1 to 4");
+            a.scale = static_cast<int>(n);
         } else if (s == "--config-dir") {
             a.configDir = value("a folder");
         } else if (s == "--nomin" || Lower(s) == "/nomin") {
@@ -182,7 +193,7 @@ int RecordDemo(const Args& a) {
         std::fprintf(
             stderr, "skittrax: warning: '%s' does not end in .gif; it will be a GIF all the same\n",
             f.c_str());
-    return platform::sim::RecordDemo(SkitTraxProgram(), f, a.seconds);
+    return platform::sim::RecordDemo(SkitTraxProgram(), f, a.seconds, a.scale.value_or(1));
 }
 
 }  // namespace
@@ -194,8 +205,9 @@ int main(int argc, char** argv) {
     if (a.mode == "record") return RecordDemo(a);
 #ifdef SKITTRAX_HAVE_X11
     if (a.mode == "playground")
-        return platform::x11::RunPlayground(SkitTraxProgram(), a.size, a.configDir);
-    return platform::x11::RunOnDisplay(SkitTraxProgram(), a.noMin ? "/NOMIN" : "", a.configDir);
+        return platform::x11::RunPlayground(SkitTraxProgram(), a.size, a.configDir, a.scale);
+    return platform::x11::RunOnDisplay(SkitTraxProgram(), a.noMin ? "/NOMIN" : "", a.configDir,
+                                       a.scale);
 #else
     Fail("this build has no X11 support; try --record or --script");
 #endif

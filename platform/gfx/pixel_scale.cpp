@@ -32,4 +32,12 @@ Surface iconPicture(const Icon& icon) {
     return out;
 }
 
+Surface enlarge(const Surface& s, int n) {
+    if (n <= 1) return s;
+    Surface big(s.width() * n, s.height() * n);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) big.set(x, y, s.at(x / n, y / n));
+    return big;
+}
+
 }  // namespace gfx

@@ -20,6 +20,10 @@ inline constexpr std::uint8_t kNoColor = 16;
 // where picking one pixel of each share would drop them.
 Surface scalePixelArt(const Surface& s, int width, int height);
 
+// Each pixel as an n x n block (n at least 1): the picture as a screen n
+// times as dense shows it.
+Surface enlarge(const Surface& s, int n);
+
 // An icon as a picture: its colours where it is opaque, kNoColor elsewhere.
 Surface iconPicture(const Icon& icon);
 

@@ -169,12 +169,8 @@ bool writePngScaled(const Surface& s, int scale, const std::string& path, std::s
         if (error) *error = path + ": scale must be 1 to " + std::to_string(kMaxScale);
         return false;
     }
-    const int w = s.width() * scale, h = s.height() * scale;
-    std::vector<std::uint8_t> big(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            big[static_cast<size_t>(y) * w + x] = s.at(x / scale, y / scale);
-    return writeIndexed(w, h, big, path, error);
+    Surface big = enlarge(s, scale);
+    return writeIndexed(big.width(), big.height(), big.pixels(), path, error);
 }
 
 std::optional<Surface> readPng(const std::string& path, std::string* error) {

@@ -75,8 +75,9 @@ std::vector<Command> DemoCommands(const std::string& gifPath, int seconds) {
     return commands;
 }
 
-int RecordDemo(const ProgramInfo& program, const std::string& gifPath, int seconds) {
+int RecordDemo(const ProgramInfo& program, const std::string& gifPath, int seconds, int scale) {
     ScenarioOptions opt;  // no configDir: a fresh folder of its own
+    opt.recordScale = scale;
     std::FILE* devnull = std::fopen("/dev/null", "w");
     opt.out = devnull ? devnull : stdout;
     const bool bar = ::isatty(STDERR_FILENO) == 1;

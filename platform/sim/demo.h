@@ -15,10 +15,10 @@ namespace platform::sim {
 std::vector<Command> DemoCommands(const std::string& gifPath, int seconds);
 
 // Records the demo on a settings folder of its own, so the user's settings
-// are never touched.  Draws a progress bar when standard error is a
+// are never touched; each pixel of the screen as a scale x scale block.  Draws a progress bar when standard error is a
 // terminal, and says on standard output which file it wrote.  Returns the
 // exit status: 0, or 1 (after a message naming the file and the reason) when
 // the GIF could not be written.
-int RecordDemo(const ProgramInfo& program, const std::string& gifPath, int seconds);
+int RecordDemo(const ProgramInfo& program, const std::string& gifPath, int seconds, int scale = 1);
 
 }  // namespace platform::sim

@@ -10,6 +10,7 @@
 #include "platform/core/internal.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/profile.h"
+#include "platform/gfx/pixel_scale.h"
 #include "platform/gfx/png_io.h"
 #include "platform/sim/app_windows.h"
 #include "platform/sim/dialog_driver.h"
@@ -436,7 +437,8 @@ void Scenario::startRecording(const Command& c) {
     if (fps < 1 || fps > 100) throw ScriptError(c.line, "record: frames a second must be 1 to 100");
     gif_ = std::make_unique<gfx::GifWriter>();
     std::string error;
-    if (!gif_->open(c.args[0], desk_->screen().width(), desk_->screen().height(), &error)) {
+    const int n = opt_.recordScale;
+    if (!gif_->open(c.args[0], desk_->screen().width() * n, desk_->screen().height() * n, &error)) {
         gif_.reset();
         throw RecordError(c.line, "record", error);
     }
@@ -449,7 +451,11 @@ void Scenario::startRecording(const Command& c) {
 
 void Scenario::captureFrame() {
     if (!gif_) return;
-    gif_->addFrame(desk_->screen(), static_cast<int>((framePeriod_ + 5) / 10));
+    const int delay = static_cast<int>((framePeriod_ + 5) / 10);
+    if (opt_.recordScale > 1)
+        gif_->addFrame(gfx::enlarge(desk_->screen(), opt_.recordScale), delay);
+    else
+        gif_->addFrame(desk_->screen(), delay);
     if (opt_.onFrame) opt_.onFrame(desk_->now());
 }
 

@@ -33,6 +33,9 @@ struct ScenarioOptions {
     std::function<void()> whenIdle;
     // Called after each frame recorded, with the virtual time.
     std::function<void(std::uint32_t)> onFrame;
+    // Each screen pixel a recording holds is a block this many pixels wide
+    // and high.
+    int recordScale = 1;
 };
 
 class Scenario {

@@ -13,8 +13,8 @@ constexpr std::uint8_t kTransparent = 16;
 
 }  // namespace
 
-IconPixmaps::IconPixmaps(Connection& conn, XWindow like, GC gc, PictureWriter& writer)
-    : conn_(conn), like_(like), gc_(gc), writer_(writer) {}
+IconPixmaps::IconPixmaps(Connection& conn, XWindow like, GC gc, PictureWriter& writer, int scale)
+    : conn_(conn), like_(like), gc_(gc), writer_(writer), scale_(scale) {}
 
 IconPixmaps::~IconPixmaps() {
     if (!conn_.alive()) return;
@@ -54,20 +54,23 @@ int IconPixmaps::entry(const gfx::Icon& icon) {
 void IconPixmaps::send(Entry& e, const gfx::Surface& picture) {
     Display* d = conn_.display();
     auto depth = static_cast<unsigned>(DefaultDepth(d, conn_.screen()));
-    e.pixmap = XCreatePixmap(d, like_, static_cast<unsigned>(e.width),
-                             static_cast<unsigned>(e.height), depth);
-    writer_.put(e.pixmap, gc_, picture, picture.bounds(), 0, 0);  // transparent: black, never shown
+    const int width = e.width * scale_, height = e.height * scale_;
+    e.pixmap = XCreatePixmap(d, like_, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), depth);
+    // transparent: black, never shown
+    writer_.put(e.pixmap, gc_, picture, picture.bounds(), 0, 0, gfx::Black, scale_);
     // The mask as a bitmap: rows of whole bytes, the first pixel in the
     // lowest bit.
-    int rowBytes = (e.width + 7) / 8;
-    std::vector<char> bits(static_cast<std::size_t>(rowBytes) * e.height, 0);
-    for (int y = 0; y < e.height; ++y)
-        for (int x = 0; x < e.width; ++x)
-            if (e.look[static_cast<std::size_t>(y) * e.width + x] != kTransparent)
+    int rowBytes = (width + 7) / 8;
+    std::vector<char> bits(static_cast<std::size_t>(rowBytes) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (e.look[static_cast<std::size_t>(y / scale_) * e.width + x / scale_] !=
+                kTransparent)
                 bits[static_cast<std::size_t>(y) * rowBytes + x / 8] |=
                     static_cast<char>(1 << (x % 8));
-    e.mask = XCreateBitmapFromData(d, like_, bits.data(), static_cast<unsigned>(e.width),
-                                   static_cast<unsigned>(e.height));
+    e.mask = XCreateBitmapFromData(d, like_, bits.data(), static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height));
 }
 
 Pixmap IconPixmaps::picture(int entry) const {

@@ -26,8 +26,8 @@ class IconPixmaps {
 public:
     static constexpr int kNone = -1;
 
-    // writer: sends each picture, once.
-    IconPixmaps(Connection& conn, XWindow like, GC gc, PictureWriter& writer);
+    // writer: sends each picture, once, each pixel as a scale x scale block.
+    IconPixmaps(Connection& conn, XWindow like, GC gc, PictureWriter& writer, int scale = 1);
     ~IconPixmaps();
     IconPixmaps(const IconPixmaps&) = delete;
     IconPixmaps& operator=(const IconPixmaps&) = delete;
@@ -37,7 +37,8 @@ public:
     int entry(const gfx::Icon& icon);
     // Whether the surface shows exactly the entry's picture with its corner at r.
     bool shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const;
-    // The entry's picture and its mask (1 where opaque), on the server.
+    // The entry's picture and its mask (1 where opaque), on the server, at
+    // the scale.
     Pixmap picture(int entry) const;
     Pixmap mask(int entry) const;
 
@@ -55,6 +56,7 @@ private:
     XWindow like_;
     GC gc_;
     PictureWriter& writer_;
+    int scale_;
     std::vector<Entry> entries_;
     std::map<const gfx::Icon*, int> byPicture_;
 };

@@ -119,7 +119,7 @@ bool Mirror::wanted(const Entry& e) const {
 
 ForeignState Mirror::stateOf(const Entry& e) const {
     ForeignState s;
-    s.rect = e.rect;
+    s.rect = scale_.cover(e.rect);
     s.visible = e.mapped;
     s.iconic = e.props.iconicState || e.props.hidden;
     s.minimizable = e.props.managed && !e.props.dockType && e.props.minimizeAllowed.value_or(true);

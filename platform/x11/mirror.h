@@ -39,7 +39,9 @@ namespace platform::x11 {
 
 class Mirror {
 public:
-    explicit Mirror(Connection& conn) : conn_(conn) {}
+    // scale: the program sees every window's rectangle that many times
+    // smaller, rounded outwards.
+    explicit Mirror(Connection& conn, Scale scale = Scale()) : conn_(conn), scale_(scale) {}
 
     // Windows of our own, never mirrored.
     void addOurs(XWindow w) { ours_.insert(w); }
@@ -119,6 +121,7 @@ private:
     void setActive(XWindow w);
 
     Connection& conn_;
+    Scale scale_;
     std::vector<XWindow> order_;  // the root's children, bottom first
     std::unordered_map<XWindow, Entry> entries_;
     std::unordered_map<XWindow, XWindow> clientToEntry_;

@@ -32,27 +32,27 @@ constexpr int kTraySize = 22;
 
 }  // namespace
 
-OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Kind kind,
+OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Scale scale, Kind kind,
                      const gfx::Rect& area, const WindowHints& hints)
     : conn_(conn),
       writer_(writer),
+      scale_(scale),
       kind_(kind),
       area_(area),
-      width_(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.width())),
-      height_(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.height())),
+      width_(kind == Kind::TrayIcon ? kTraySize : scale.up(std::max(1, area.width()))),
+      height_(kind == Kind::TrayIcon ? kTraySize : scale.up(std::max(1, area.height()))),
       surface_(std::max(1, area.width()), std::max(1, area.height()),
                static_cast<gfx::Color>(Icon(kind) ? kClearIndex : kUndrawn)) {
     Display* d = conn.display();
     XSetWindowAttributes a{};
     a.event_mask = kEvents;
     a.override_redirect = kind == Kind::Menu ? True : False;
-    win_ = XCreateWindow(d, conn.root(), area.left, area.top, static_cast<unsigned>(width_),
+    const int x = scale.up(area.left), y = scale.up(area.top);
+    win_ = XCreateWindow(d, conn.root(), x, y, static_cast<unsigned>(width_),
                          static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
                          CopyFromParent, CWEventMask | CWOverrideRedirect, &a);
     gc_ = XCreateGC(d, win_, 0, nullptr);
-    if (kind != Kind::Menu)
-        DescribeWindow(conn, win_, {area.left, area.top, area.left + width_, area.top + height_},
-                       hints);
+    if (kind != Kind::Menu) DescribeWindow(conn, win_, {x, y, x + width_, y + height_}, hints);
     newPicture();
     changed_.add(surface_.bounds());
 }
@@ -94,17 +94,18 @@ void OwnWindow::place(const gfx::Rect& area) {
     if (kind_ == Kind::TrayIcon) return;
     // A manager may answer a move or not: keep only the latest ones.
     constexpr std::size_t kRemembered = 32;
+    const int x = scale_.up(area.left), y = scale_.up(area.top);
     if (moves_.size() == kRemembered) moves_.pop_front();
-    moves_.emplace_back(area.left, area.top);
+    moves_.emplace_back(x, y);
     Display* d = conn_.display();
     if (resized) {
-        width_ = surface_.width();
-        height_ = surface_.height();
-        XMoveResizeWindow(d, win_, area.left, area.top, static_cast<unsigned>(width_),
+        width_ = scale_.up(surface_.width());
+        height_ = scale_.up(surface_.height());
+        XMoveResizeWindow(d, win_, x, y, static_cast<unsigned>(width_),
                           static_cast<unsigned>(height_));
         newPicture();
     } else {
-        XMoveWindow(d, win_, area.left, area.top);
+        XMoveWindow(d, win_, x, y);
     }
 }
 
@@ -129,25 +130,28 @@ void OwnWindow::push() {
     if (kind_ == Kind::TrayIcon) {
         gfx::Surface picture = gfx::scalePixelArt(surface_, width_, height_);
         writer_.put(picture_, gc_, picture, picture.bounds(), 0, 0);
-        setShape(picture);
+        setShape(picture, 1);
         XClearWindow(d, win_);
     } else {
+        const int n = scale_.factor();
         for (const gfx::Rect& r : changed_.rects())
-            writer_.put(picture_, gc_, surface_, r, r.left, r.top);
-        if (kind_ == Kind::DesktopIcon) setShape(surface_);
-        for (const gfx::Rect& r : changed_.rects())
+            writer_.put(picture_, gc_, surface_, r, r.left * n, r.top * n, gfx::Black, n);
+        if (kind_ == Kind::DesktopIcon) setShape(surface_, n);
+        for (const gfx::Rect& c : changed_.rects()) {
+            gfx::Rect r = scale_.up(c);
             XClearArea(d, win_, r.left, r.top, static_cast<unsigned>(r.width()),
                        static_cast<unsigned>(r.height()), False);
+        }
     }
     changed_.clear();
 }
 
-void OwnWindow::setShape(const gfx::Surface& picture) {
+void OwnWindow::setShape(const gfx::Surface& picture, int scale) {
     std::vector<gfx::Rect> runs;
     gfx::OpaqueRuns(picture, picture.bounds(), runs);
     std::vector<XRectangle> rects;
     rects.reserve(runs.size());
-    for (const gfx::Rect& r : runs) rects.push_back(ToX(r));
+    for (const gfx::Rect& r : runs) rects.push_back(ToX(Scale(scale).up(r)));
     XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, rects.data(),
                             static_cast<int>(rects.size()), ShapeSet, Unsorted);
 }
@@ -178,7 +182,7 @@ bool OwnWindow::answersOwnMove(int x, int y) {
 std::pair<int, int> OwnWindow::toScreen(int x, int y) const {
     if (kind_ == Kind::TrayIcon)
         return {area_.left + x * area_.width() / width_, area_.top + y * area_.height() / height_};
-    return {area_.left + x, area_.top + y};
+    return {area_.left + scale_.down(x), area_.top + scale_.down(y)};
 }
 
 }  // namespace platform::x11

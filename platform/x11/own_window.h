@@ -18,6 +18,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/pictures.h"
+#include "platform/x11/scale.h"
 #include "platform/x11/window_hints.h"
 
 namespace platform::x11 {
@@ -26,8 +27,10 @@ class OwnWindow {
 public:
     enum class Kind { DesktopIcon, TrayIcon, Menu, Box };
 
-    OwnWindow(const Connection& conn, PictureWriter& writer, Kind kind, const gfx::Rect& area,
-              const WindowHints& hints);
+    // area: in the program's pixels; the X window is `scale` times as large
+    // (in a tray, the tray's size).
+    OwnWindow(const Connection& conn, PictureWriter& writer, Scale scale, Kind kind,
+              const gfx::Rect& area, const WindowHints& hints);
     ~OwnWindow();
     OwnWindow(const OwnWindow&) = delete;
     OwnWindow& operator=(const OwnWindow&) = delete;
@@ -52,8 +55,9 @@ public:
     // The server says it was mapped or unmapped (by us or by the tray).
     void mappedIs(bool mapped) { mapped_ = mapped; }
 
-    // Whether a manager's notice that the window is at (x, y) answers one of
-    // our own moves; that move and the ones before it are then answered.
+    // Whether a manager's notice that the window is at (x, y) of the root
+    // answers one of our own moves; that move and the ones before it are
+    // then answered.
     bool answersOwnMove(int x, int y);
 
     // A point of this X window in the screen coordinates the core uses (in
@@ -62,10 +66,11 @@ public:
 
 private:
     void newPicture();
-    void setShape(const gfx::Surface& picture);
+    void setShape(const gfx::Surface& picture, int scale);
 
     const Connection& conn_;
     PictureWriter& writer_;
+    Scale scale_;
     Kind kind_;
     gfx::Rect area_;
     int width_, height_;  // of the X window
@@ -75,7 +80,7 @@ private:
     gfx::Surface surface_;
     gfx::Region changed_;  // surface coordinates
     bool mapped_ = false;
-    std::deque<std::pair<int, int>> moves_;  // places asked for, not yet answered
+    std::deque<std::pair<int, int>> moves_;  // places asked for (the root's), not yet answered
 };
 
 }  // namespace platform::x11

@@ -1,5 +1,7 @@
 #include "platform/x11/own_windows.h"
 
+#include <tuple>
+
 #include "platform/core/internal.h"
 #include "platform/x11/keys.h"
 #include "platform/x11/window_hints.h"
@@ -83,9 +85,14 @@ bool IsIcon(OwnWindow::Kind k) {
 
 }  // namespace
 
-OwnWindows::OwnWindows(const Connection& conn, PictureWriter& writer, Mirror& mirror,
+OwnWindows::OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, Mirror& mirror,
                        std::vector<std::string> unseenClasses, TraceFn trace)
-    : conn_(conn), mirror_(mirror), trace_(std::move(trace)), writer_(writer), tray_(conn) {
+    : conn_(conn),
+      mirror_(mirror),
+      trace_(std::move(trace)),
+      writer_(writer),
+      scale_(scale),
+      tray_(conn) {
     for (const std::string& name : unseenClasses) unseen_.push_back(upper(name));
 }
 
@@ -178,7 +185,7 @@ OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) 
         case OwnWindow::Kind::Menu:
             break;
     }
-    auto x = std::make_unique<OwnWindow>(conn_, writer_, kind, areaOf(w, kind), hints);
+    auto x = std::make_unique<OwnWindow>(conn_, writer_, scale_, kind, areaOf(w, kind), hints);
     OwnWindow* made = x.get();
     mirror_.addOurs(made->id());
     byId_[made->id()] = hwnd;
@@ -298,13 +305,14 @@ bool OwnWindows::take(XEvent& e) {
     return true;
 }
 
-// The screen's coordinates are the layer's, except in a tray, where the
-// icon is shown scaled.
+// The screen's coordinates, in the program's pixels, are the layer's; in a
+// tray the icon is shown at the tray's size, so its window's own are
+// scaled back.
 void OwnWindows::onPointer(XEvent& e, HWND hwnd, OwnWindow& x) {
     bool tray = x.kind() == OwnWindow::Kind::TrayIcon;
     if (e.type == MotionNotify) {
         const XMotionEvent& m = e.xmotion;
-        auto [sx, sy] = tray ? x.toScreen(m.x, m.y) : std::pair(m.x_root, m.y_root);
+        auto [sx, sy] = tray ? x.toScreen(m.x, m.y) : toLayer(m.x_root, m.y_root);
         motion_ = Motion{sx, sy, hwnd};
         return;
     }
@@ -312,7 +320,7 @@ void OwnWindows::onPointer(XEvent& e, HWND hwnd, OwnWindow& x) {
     const XButtonEvent& be = e.xbutton;
     std::optional<Button> b = ButtonOf(be.button);
     if (!b) return;
-    auto [sx, sy] = tray ? x.toScreen(be.x, be.y) : std::pair(be.x_root, be.y_root);
+    auto [sx, sy] = tray ? x.toScreen(be.x, be.y) : toLayer(be.x_root, be.y_root);
     if (e.type == ButtonPress) {
         input_.buttonDown(*b, sx, sy, hwnd);
     } else {
@@ -325,10 +333,15 @@ void OwnWindows::desktopButton(const XButtonEvent& b, HWND desktop) {
     flushMotion();
     std::optional<Button> button = ButtonOf(b.button);
     if (!button) return;
+    auto [x, y] = toLayer(b.x_root, b.y_root);
     if (b.type == ButtonPress)
-        input_.buttonDown(*button, b.x_root, b.y_root, desktop);
+        input_.buttonDown(*button, x, y, desktop);
     else
-        input_.buttonUp(*button, b.x_root, b.y_root, desktop);
+        input_.buttonUp(*button, x, y, desktop);
+}
+
+std::pair<int, int> OwnWindows::toLayer(int rootX, int rootY) const {
+    return {scale_.down(rootX), scale_.down(rootY)};
 }
 
 void OwnWindows::flushMotion() {
@@ -404,6 +417,7 @@ void OwnWindows::placeInTray(HWND hwnd, OwnWindow& x) {
     trayTop_ = RootChildOf(d, x.id());
     Window* w = ctx().find(hwnd);
     if (!w || !w->iconic) return;
+    std::tie(rx, ry) = toLayer(rx, ry);
     gfx::Rect r{rx, ry, rx + w->rect.width(), ry + w->rect.height()};
     if (r != w->rect) {
         ExposureGuard guard;
@@ -434,9 +448,10 @@ void OwnWindows::rootChildMoved(XWindow w) {
 void OwnWindows::onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c) {
     Window* w = ctx().find(hwnd);
     if (!c.send_event || !w || x.answersOwnMove(c.x, c.y)) return;
-    if (c.x == w->rect.left && c.y == w->rect.top) return;
-    SetWindowPos(hwnd, 0, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    trace_("moved", {{"handle", hwnd}, {"x", c.x}, {"y", c.y}});
+    auto [nx, ny] = toLayer(c.x, c.y);
+    if (nx == w->rect.left && ny == w->rect.top) return;
+    SetWindowPos(hwnd, 0, nx, ny, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    trace_("moved", {{"handle", hwnd}, {"x", nx}, {"y", ny}});
 }
 
 // A tray that goes away leaves the icon on the root: it goes back to the

@@ -44,7 +44,9 @@ class OwnWindows {
 public:
     using TraceFn = std::function<void(const char*, nlohmann::ordered_json)>;
 
-    OwnWindows(const Connection& conn, PictureWriter& writer, Mirror& mirror,
+    // scale: each of our windows is shown that many times as large, and
+    // every position the server gives is divided by it.
+    OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, Mirror& mirror,
                std::vector<std::string> unseenClasses, TraceFn trace);
 
     DrawTarget target(HWND topLevel);
@@ -90,6 +92,7 @@ private:
     void drawTitle(const Window& w, OwnWindow& x);
 
     void onPointer(XEvent& e, HWND hwnd, OwnWindow& x);
+    std::pair<int, int> toLayer(int rootX, int rootY) const;  // a point of the root's
     void onMapped(HWND hwnd, OwnWindow& x, bool mapped);
     void traceHidden(HWND hwnd, const OwnWindow& x);
     void onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x);
@@ -107,6 +110,7 @@ private:
     std::vector<std::string> unseen_;  // upper-cased
     TraceFn trace_;
     PictureWriter& writer_;
+    Scale scale_;
     Tray tray_;
     std::optional<XWindow> trayOwner_;  // asked once, then kept from the tray's messages
     std::map<HWND, std::unique_ptr<OwnWindow>> windows_;

@@ -19,13 +19,13 @@ PictureWriter::PictureWriter(const Connection& conn) : conn_(conn) {
 }
 
 void PictureWriter::put(Drawable to, GC gc, const gfx::Surface& s, const gfx::Rect& area, int x,
-                        int y, std::uint8_t clear) {
+                        int y, std::uint8_t clear, int scale) {
     gfx::Rect r = area.intersect(s.bounds());
-    if (r.empty() || !fit(r.width(), r.height())) return;
-    fill(s, r, clear);
-    XPutImage(conn_.display(), to, gc, image_.get(), 0, 0, x + (r.left - area.left),
-              y + (r.top - area.top), static_cast<unsigned>(r.width()),
-              static_cast<unsigned>(r.height()));
+    if (r.empty() || !fit(r.width() * scale, r.height() * scale)) return;
+    fill(s, r, clear, scale);
+    XPutImage(conn_.display(), to, gc, image_.get(), 0, 0, x + (r.left - area.left) * scale,
+              y + (r.top - area.top) * scale, static_cast<unsigned>(r.width() * scale),
+              static_cast<unsigned>(r.height() * scale));
 }
 
 // XPutImage sends the part of the image an area needs, so the image only
@@ -46,22 +46,36 @@ bool PictureWriter::fit(int width, int height) {
 }
 
 // The common 32-bit pixels in the machine's own byte order are written
-// directly; anything else goes through Xlib's per-pixel call.
-void PictureWriter::fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t clear) {
+// directly; anything else goes through Xlib's per-pixel call.  Enlarged, a
+// row is written once and copied for the block's other rows.
+void PictureWriter::fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t clear,
+                         int scale) {
     XImage& img = *image_;
     bool direct =
         img.bits_per_pixel == 32 &&
         img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
     auto value = [&](std::uint8_t c) { return pixel(c < kClearIndex ? c : clear); };
+    const std::size_t stride = static_cast<std::size_t>(img.bytes_per_line) / 4;
+    const int width = r.width() * scale;
     for (int y = r.top; y < r.bottom; ++y) {
         const std::uint8_t* src =
             s.pixels().data() + static_cast<std::size_t>(y) * s.width() + r.left;
+        const int top = (y - r.top) * scale;
         if (direct) {
-            std::uint32_t* row =
-                buffer_.data() + static_cast<std::size_t>(y - r.top) * (img.bytes_per_line / 4);
-            for (int x = 0; x < r.width(); ++x) row[x] = static_cast<std::uint32_t>(value(src[x]));
+            std::uint32_t* row = buffer_.data() + static_cast<std::size_t>(top) * stride;
+            if (scale == 1) {
+                for (int x = 0; x < r.width(); ++x)
+                    row[x] = static_cast<std::uint32_t>(value(src[x]));
+                continue;
+            }
+            for (int x = 0; x < r.width(); ++x)
+                std::fill_n(row + x * scale, scale, static_cast<std::uint32_t>(value(src[x])));
+            for (int k = 1; k < scale; ++k)
+                std::copy_n(row, width, row + static_cast<std::size_t>(k) * stride);
         } else {
-            for (int x = 0; x < r.width(); ++x) XPutPixel(&img, x, y - r.top, value(src[x]));
+            for (int k = 0; k < scale; ++k)
+                for (int x = 0; x < width; ++x)
+                    XPutPixel(&img, x, top + k, value(src[x / scale]));
         }
     }
 }

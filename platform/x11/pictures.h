@@ -35,15 +35,16 @@ public:
 
     unsigned long pixel(std::uint8_t index) const { return pixel_[index & 15]; }
 
-    // Writes the surface's area into the drawable at (x, y); indices that
-    // are not colours are written as `clear` (outside a shape, but never
+    // Writes the surface's area into the drawable with its corner at (x, y)
+    // of the drawable, each pixel as a scale x scale block; indices that are
+    // not colours are written as `clear` (outside a shape, but never
     // garbage).
     void put(Drawable to, GC gc, const gfx::Surface& s, const gfx::Rect& area, int x, int y,
-             std::uint8_t clear = gfx::Black);
+             std::uint8_t clear = gfx::Black, int scale = 1);
 
 private:
     bool fit(int width, int height);
-    void fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t clear);
+    void fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t clear, int scale);
 
     const Connection& conn_;
     std::array<unsigned long, 16> pixel_{};

@@ -48,14 +48,15 @@ bool ParseSize(const std::string& text, int* width, int* height) {
 }  // namespace
 
 Playground::Playground(Connection& conn, const ProgramInfo& program, int width, int height,
-                       const std::optional<std::string>& configDir)
+                       const std::optional<std::string>& configDir, Scale scale)
     : conn_(conn),
       program_(program),
       desk_(width, height),
       trace_(sim::PlaygroundTrace::FromEnvironment([this] { return desk_.now(); })),
       ctx_(desk_),
       scope_(ctx_),
-      window_(conn, width, height, kTitle) {
+      scale_(scale),
+      window_(conn, width, height, kTitle, scale) {
     // The virtual clock starts at the milliseconds into the current second,
     // so the desktop's seconds turn when the real ones do.
     timespec t{};
@@ -98,6 +99,7 @@ void Playground::begin() {
     present();
     if (!trace_) return;
     trace_->write("start", {{"screen", {desk_.screenWidth(), desk_.screenHeight()}},
+                            {"scale", scale_.factor()},
                             {"window", window_.id()},
                             {"pid", getpid()}});
     trace_->dump(program_);
@@ -209,8 +211,22 @@ void Playground::requestEnd(const char* why) {
     endNow_ = true;
 }
 
+namespace {
+
+// The display's own scale, unless the window would not fit on the screen.
+Scale PlaygroundScale(const Connection& conn, int width, int height) {
+    Display* d = conn.display();
+    int n = DisplayScale(conn).factor();
+    while (n > 1 && (width * n > DisplayWidth(d, conn.screen()) ||
+                     height * n > DisplayHeight(d, conn.screen())))
+        --n;
+    return Scale(n);
+}
+
+}  // namespace
+
 int RunPlayground(const ProgramInfo& program, const std::string& size,
-                  const std::optional<std::string>& configDir) {
+                  const std::optional<std::string>& configDir, std::optional<int> scale) {
     int width = 640, height = 480;
     if (!ParseSize(size, &width, &height)) {
         std::fprintf(stderr,
@@ -219,7 +235,8 @@ int RunPlayground(const ProgramInfo& program, const std::string& size,
     }
     try {
         Connection conn;
-        Playground playground(conn, program, width, height, configDir);
+        Playground playground(conn, program, width, height, configDir,
+                              scale ? Scale(*scale) : PlaygroundScale(conn, width, height));
         return playground.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skittrax: %s\n", e.what());

@@ -36,8 +36,9 @@ class Playground {
 public:
     // Opens the window and readies the desktop with its own windows;
     // throws std::runtime_error when the display cannot show it.
+    // width x height: the simulated screen, shown scale times as large.
     Playground(Connection& conn, const ProgramInfo& program, int width, int height,
-               const std::optional<std::string>& configDir);
+               const std::optional<std::string>& configDir, Scale scale = Scale());
     ~Playground();
     Playground(const Playground&) = delete;
     Playground& operator=(const Playground&) = delete;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<sim::PlaygroundTrace> trace_;
     Context ctx_;
     ContextScope scope_;
+    Scale scale_;
     PlaygroundWindow window_;
     Input input_;
     std::string shotPath_;

@@ -1,6 +1,7 @@
 // The playground's X events: each kind has its short handler, found in a
 // table by event type.  Pointer and keys become the layer's input; the
-// window is the screen, so window coordinates are screen coordinates.
+// window is the screen, so window coordinates are screen coordinates, once
+// divided by the scale.
 #include <array>
 
 #include "platform/core/internal.h"
@@ -42,7 +43,8 @@ void Playground::dispatch(XEvent& e) {
 // Motion is gathered and delivered once per batch of events, before any
 // other input, so a drag costs one move per batch however fast the pointer.
 void Playground::onMotion(XEvent& e) {
-    int x = Clamp(e.xmotion.x, desk_.screenWidth()), y = Clamp(e.xmotion.y, desk_.screenHeight());
+    int x = Clamp(scale_.down(e.xmotion.x), desk_.screenWidth());
+    int y = Clamp(scale_.down(e.xmotion.y), desk_.screenHeight());
     if (input_.dragging() && !(e.xmotion.state & Button1Mask)) {
         // The release went elsewhere (a grab taken by the window manager):
         // the drag ends where the button was let go.
@@ -76,7 +78,8 @@ void Playground::onButton(XEvent& e) {
         default:
             return;  // wheels and side buttons mean nothing here
     }
-    int x = Clamp(e.xbutton.x, desk_.screenWidth()), y = Clamp(e.xbutton.y, desk_.screenHeight());
+    int x = Clamp(scale_.down(e.xbutton.x), desk_.screenWidth());
+    int y = Clamp(scale_.down(e.xbutton.y), desk_.screenHeight());
     if (e.type == ButtonPress) {
         input_.buttonDown(b, x, y);
     } else {

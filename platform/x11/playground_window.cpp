@@ -21,11 +21,12 @@ constexpr int kNativeOrder = std::endian::native == std::endian::little ? LSBFir
 }  // namespace
 
 PlaygroundWindow::PlaygroundWindow(Connection& conn, int width, int height,
-                                   const std::string& title)
+                                   const std::string& title, Scale scale)
     : conn_(conn),
       dpy_(conn.display()),
       width_(width),
       height_(height),
+      n_(scale.factor()),
       shown_(static_cast<size_t>(width) * height, 0xFF) {
     allocateColours();
     makeImage();
@@ -35,8 +36,8 @@ PlaygroundWindow::PlaygroundWindow(Connection& conn, int width, int height,
     a.border_pixel = pixel_[gfx::Black];
     a.colormap = DefaultColormap(dpy_, screen);
     a.event_mask = kEvents;
-    window_ = XCreateWindow(dpy_, conn.root(), 0, 0, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), 0, DefaultDepth(dpy_, screen),
+    window_ = XCreateWindow(dpy_, conn.root(), 0, 0, static_cast<unsigned>(width * n_),
+                            static_cast<unsigned>(height * n_), 0, DefaultDepth(dpy_, screen),
                             InputOutput, DefaultVisual(dpy_, screen),
                             CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
     gc_ = XCreateGC(dpy_, window_, 0, nullptr);
@@ -81,12 +82,13 @@ void PlaygroundWindow::makeImage() {
     int screen = conn_.screen();
     image_ = XCreateImage(dpy_, DefaultVisual(dpy_, screen),
                           static_cast<unsigned>(DefaultDepth(dpy_, screen)), ZPixmap, 0, nullptr,
-                          static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32, 0);
+                          static_cast<unsigned>(width_ * n_), static_cast<unsigned>(height_ * n_),
+                          32, 0);
     if (!image_) throw std::runtime_error("cannot make an image for the display's visual");
     // Pixels are written in this machine's order; Xlib swaps them for a
     // server of the other order as it sends them.
     image_->byte_order = kNativeOrder;
-    bits_.assign(static_cast<size_t>(image_->bytes_per_line) * height_, 0);
+    bits_.assign(static_cast<size_t>(image_->bytes_per_line) * height_ * n_, 0);
     image_->data = bits_.data();
 }
 
@@ -96,8 +98,8 @@ void PlaygroundWindow::setProperties(const std::string& title) {
     XStringListToTextProperty(&text, 1, &name);
     std::unique_ptr<XSizeHints, XFreeDeleter> size(XAllocSizeHints());
     size->flags = PMinSize | PMaxSize | PBaseSize;
-    size->min_width = size->max_width = size->base_width = width_;
-    size->min_height = size->max_height = size->base_height = height_;
+    size->min_width = size->max_width = size->base_width = width_ * n_;
+    size->min_height = size->max_height = size->base_height = height_ * n_;
     std::unique_ptr<XWMHints, XFreeDeleter> wm(XAllocWMHints());
     wm->flags = InputHint | StateHint;
     wm->input = True;
@@ -123,25 +125,40 @@ bool PlaygroundWindow::isDeleteRequest(const XClientMessageEvent& e) const {
            static_cast<Atom>(e.data.l[0]) == wmDelete_;
 }
 
-// Writes screen pixels into the image; the two common pixel sizes directly,
-// any other through XPutPixel.
+// Writes screen pixels into the image, each as an n x n block: the two
+// common pixel sizes directly, any other through XPutPixel.  A row of
+// blocks is written once and copied for the block's other rows.
 void PlaygroundWindow::convert(const gfx::Surface& screen, int left, int top, int right,
                                int bottom) {
     int bpp = image_->bits_per_pixel;
+    const auto stride = static_cast<size_t>(image_->bytes_per_line);
     for (int y = top; y < bottom; ++y) {
-        char* row = bits_.data() + static_cast<size_t>(y) * image_->bytes_per_line;
+        char* row = bits_.data() + static_cast<size_t>(y) * n_ * stride;
         for (int x = left; x < right; ++x) {
             std::uint8_t index = screen.at(x, y);
             shown_[static_cast<size_t>(y) * width_ + x] = index;
             unsigned long p = pixel_[index & 15];
-            if (bpp == 32) {
-                auto v = static_cast<std::uint32_t>(p);
-                std::memcpy(row + 4 * x, &v, 4);
-            } else if (bpp == 16) {
-                auto v = static_cast<std::uint16_t>(p);
-                std::memcpy(row + 2 * x, &v, 2);
+            for (int k = x * n_; k < (x + 1) * n_; ++k) {
+                if (bpp == 32) {
+                    auto v = static_cast<std::uint32_t>(p);
+                    std::memcpy(row + 4 * k, &v, 4);
+                } else if (bpp == 16) {
+                    auto v = static_cast<std::uint16_t>(p);
+                    std::memcpy(row + 2 * k, &v, 2);
+                } else {
+                    XPutPixel(image_, k, y * n_, p);
+                }
+            }
+        }
+        for (int r = 1; r < n_; ++r) {
+            if (bpp == 32 || bpp == 16) {
+                int bytes = bpp / 8;
+                std::memcpy(row + r * stride + static_cast<size_t>(left * n_ * bytes),
+                            row + static_cast<size_t>(left * n_ * bytes),
+                            static_cast<size_t>((right - left) * n_ * bytes));
             } else {
-                XPutPixel(image_, x, y, p);
+                for (int k = left * n_; k < right * n_; ++k)
+                    XPutPixel(image_, k, y * n_ + r, XGetPixel(image_, k, y * n_));
             }
         }
     }
@@ -171,8 +188,9 @@ long PlaygroundWindow::present(const gfx::Surface& screen) {
         }
         convert(screen, left, top, right, y);
         if (window_ && conn_.alive())
-            XPutImage(dpy_, window_, gc_, image_, left, top, left, top,
-                      static_cast<unsigned>(right - left), static_cast<unsigned>(y - top));
+            XPutImage(dpy_, window_, gc_, image_, left * n_, top * n_, left * n_, top * n_,
+                      static_cast<unsigned>((right - left) * n_),
+                      static_cast<unsigned>((y - top) * n_));
         sent += static_cast<long>(right - left) * (y - top);
     }
     if (sent && conn_.alive()) XFlush(dpy_);
@@ -181,7 +199,7 @@ long PlaygroundWindow::present(const gfx::Surface& screen) {
 
 void PlaygroundWindow::expose(int x, int y, int width, int height) {
     if (!window_ || !conn_.alive()) return;
-    int right = std::min(width_, x + width), bottom = std::min(height_, y + height);
+    int right = std::min(width_ * n_, x + width), bottom = std::min(height_ * n_, y + height);
     x = std::max(0, x);
     y = std::max(0, y);
     if (right <= x || bottom <= y) return;

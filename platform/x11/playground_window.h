@@ -1,4 +1,5 @@
-// The playground's X window: the simulated screen, shown at its own size.
+// The playground's X window: the simulated screen, each of its pixels shown
+// as a scale x scale block.
 //
 // The window has a fixed size (the window manager is told min = max), the
 // default visual, and takes the pointer and the keyboard.  The screen's
@@ -17,6 +18,7 @@
 
 #include "platform/gfx/surface.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/scale.h"
 
 namespace platform::x11 {
 
@@ -24,7 +26,9 @@ class PlaygroundWindow {
 public:
     // Creates and maps the window; throws std::runtime_error when the
     // display cannot show it.
-    PlaygroundWindow(Connection& conn, int width, int height, const std::string& title);
+    // width x height: the simulated screen's size.
+    PlaygroundWindow(Connection& conn, int width, int height, const std::string& title,
+                     Scale scale = Scale());
     ~PlaygroundWindow();
     PlaygroundWindow(const PlaygroundWindow&) = delete;
     PlaygroundWindow& operator=(const PlaygroundWindow&) = delete;
@@ -37,7 +41,8 @@ public:
     // Sends what changed on the screen since the last call.  Returns the
     // number of pixels sent.
     long present(const gfx::Surface& screen);
-    // Shows again what was shown last, over an area of the window.
+    // Shows again what was shown last, over an area of the window (in the
+    // window's pixels).
     void expose(int x, int y, int width, int height);
 
 private:
@@ -48,7 +53,8 @@ private:
 
     Connection& conn_;
     Display* dpy_;
-    int width_, height_;
+    int width_, height_;  // the simulated screen's
+    int n_;               // the window's pixels per pixel of the screen's
     XWindow window_ = 0;
     GC gc_ = nullptr;
     XImage* image_ = nullptr;

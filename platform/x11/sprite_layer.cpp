@@ -12,11 +12,12 @@
 
 namespace platform::x11 {
 
-SpriteLayer::SpriteLayer(Connection& conn, PictureWriter& writer, int screenWidth, int screenHeight,
-                         std::function<void(XWindow)> created,
+SpriteLayer::SpriteLayer(Connection& conn, PictureWriter& writer, Scale scale, int screenWidth,
+                         int screenHeight, std::function<void(XWindow)> created,
                          std::function<void(const gfx::Rect&)> erased)
     : conn_(conn),
       writer_(writer),
+      scale_(scale),
       surface_(screenWidth, screenHeight, static_cast<gfx::Color>(kClear)),
       created_(std::move(created)),
       erased_(std::move(erased)) {
@@ -24,7 +25,7 @@ SpriteLayer::SpriteLayer(Connection& conn, PictureWriter& writer, int screenWidt
     XGCValues values{};
     values.graphics_exposures = False;  // copies between pixmaps: no NoExpose event each
     gc_ = XCreateGC(conn.display(), conn.root(), GCGraphicsExposures, &values);
-    icons_.emplace(conn, conn.root(), gc_, writer_);
+    icons_.emplace(conn, conn.root(), gc_, writer_, scale_.factor());
 }
 
 SpriteLayer::~SpriteLayer() {
@@ -212,12 +213,12 @@ bool SpriteLayer::show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part
         pictureChanged = true;
     }
     if (w.rect != s.rect) {
+        gfx::Rect to = scale_.up(s.rect);
         if (w.rect.width() == s.rect.width() && w.rect.height() == s.rect.height())
-            XMoveWindow(d, w.id, s.rect.left, s.rect.top);
+            XMoveWindow(d, w.id, to.left, to.top);
         else
-            XMoveResizeWindow(d, w.id, s.rect.left, s.rect.top,
-                              static_cast<unsigned>(s.rect.width()),
-                              static_cast<unsigned>(s.rect.height()));
+            XMoveResizeWindow(d, w.id, to.left, to.top, static_cast<unsigned>(to.width()),
+                              static_cast<unsigned>(to.height()));
         moved = w.mapped;
         w.rect = s.rect;
     }
@@ -235,18 +236,20 @@ bool SpriteLayer::show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part
 void SpriteLayer::showOwnPicture(Shown& w, const gfx::Rect& rect,
                                  const std::vector<gfx::Rect>& part) {
     Display* d = conn_.display();
-    if (w.ownWidth < rect.width() || w.ownHeight < rect.height()) {
+    const int n = scale_.factor();
+    if (w.ownWidth < rect.width() * n || w.ownHeight < rect.height() * n) {
         if (w.own) XFreePixmap(d, w.own);
-        w.ownWidth = std::max(w.ownWidth, rect.width());
-        w.ownHeight = std::max(w.ownHeight, rect.height());
+        w.ownWidth = std::max(w.ownWidth, rect.width() * n);
+        w.ownHeight = std::max(w.ownHeight, rect.height() * n);
         w.own = XCreatePixmap(d, conn_.root(), static_cast<unsigned>(w.ownWidth),
                               static_cast<unsigned>(w.ownHeight),
                               static_cast<unsigned>(DefaultDepth(d, conn_.screen())));
     }
-    writer_.put(w.own, gc_, surface_, rect, 0, 0);
+    writer_.put(w.own, gc_, surface_, rect, 0, 0, gfx::Black, n);
     XSetWindowBackgroundPixmap(d, w.id, w.own);
     request_.clear();
-    for (const gfx::Rect& r : part) request_.push_back(ToX(r.offset(-rect.left, -rect.top)));
+    for (const gfx::Rect& r : part)
+        request_.push_back(ToX(scale_.up(r.offset(-rect.left, -rect.top))));
     XShapeCombineRectangles(d, w.id, ShapeBounding, 0, 0, request_.data(),
                             static_cast<int>(request_.size()), ShapeSet, Unsorted);
 }

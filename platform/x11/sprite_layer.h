@@ -38,6 +38,7 @@
 #include "platform/x11/connection.h"
 #include "platform/x11/icon_pixmaps.h"
 #include "platform/x11/pictures.h"
+#include "platform/x11/scale.h"
 
 namespace platform::x11 {
 
@@ -53,10 +54,13 @@ class SpriteLayer {
 public:
     static constexpr std::uint8_t kClear = kClearIndex;  // "no sprite here"
 
+    // The screen's size and every rectangle are the program's pixels; the
+    // windows are `scale` times as large.
     // created: told of each new sprite window before it is first mapped.
     // erased: told of each sprite's rectangle once none of its pixels is left.
-    SpriteLayer(Connection& conn, PictureWriter& writer, int screenWidth, int screenHeight,
-                std::function<void(XWindow)> created, std::function<void(const gfx::Rect&)> erased);
+    SpriteLayer(Connection& conn, PictureWriter& writer, Scale scale, int screenWidth,
+                int screenHeight, std::function<void(XWindow)> created,
+                std::function<void(const gfx::Rect&)> erased);
     ~SpriteLayer();
     SpriteLayer(const SpriteLayer&) = delete;
     SpriteLayer& operator=(const SpriteLayer&) = delete;
@@ -80,7 +84,7 @@ private:
     // A window of the pool.
     struct Shown {
         XWindow id = 0;
-        gfx::Rect rect;          // where it is now
+        gfx::Rect rect;          // where it is now, in the program's pixels
         bool mapped = false;
         bool inUse = false;
         int icon = IconPixmaps::kNone;  // whose picture and mask it shows; kNone: its own
@@ -101,6 +105,7 @@ private:
 
     Connection& conn_;
     PictureWriter& writer_;
+    Scale scale_;
     GC gc_ = nullptr;
     gfx::Surface surface_;
     std::optional<IconPixmaps> icons_;

@@ -37,23 +37,25 @@ std::string IconName(HICON icon) {
 }  // namespace
 
 X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, EndSignals& signals,
-                       std::string mainClass, std::vector<std::string> unseenClasses, Trace* trace)
+                       Scale scale, std::string mainClass, std::vector<std::string> unseenClasses,
+                       Trace* trace)
     : conn_(conn),
       watch_(watch),
       lock_(lock),
       signals_(signals),
+      scale_(scale),
       mainClass_(std::move(mainClass)),
       trace_(trace),
-      width_(DisplayWidth(conn.display(), conn.screen())),
-      height_(DisplayHeight(conn.display(), conn.screen())),
+      width_(scale.down(DisplayWidth(conn.display(), conn.screen()))),
+      height_(scale.down(DisplayHeight(conn.display(), conn.screen()))),
       writer_(conn),
       layer_(
-          conn, writer_, width_, height_, [this](XWindow w) { mirror_.addSprite(w); },
+          conn, writer_, scale, width_, height_, [this](XWindow w) { mirror_.addSprite(w); },
           [this](const gfx::Rect& r) {
               if (trace_ && trace_->wants("erased")) this->trace("erased", {{"rect", RectJson(r)}});
           }),
-      mirror_(watch),
-      own_(conn, writer_, mirror_, std::move(unseenClasses),
+      mirror_(watch, scale),
+      own_(conn, writer_, scale, mirror_, std::move(unseenClasses),
            [this](const char* event, nlohmann::ordered_json fields) {
                this->trace(event, std::move(fields));
            }) {
@@ -68,6 +70,7 @@ void X11Desktop::start() {
     XFlush(conn_.display());
     XFlush(watch_.display());
     trace("start", {{"screen", {width_, height_}},
+                    {"scale", scale_.factor()},
                     {"wm", mirror_.wmPresent()},
                     {"pid", static_cast<long>(getpid())}});
 }
@@ -244,13 +247,15 @@ void X11Desktop::dispatch(XEvent& e) {
 }
 
 // A press on a sprite is a press on the desktop, as far as the program can
-// tell; the desktop's position is the screen's, so the point is too.
+// tell; the desktop's position is the screen's, so the point is too (in the
+// program's pixels).
 void X11Desktop::onButton(XEvent& e) {
     const XButtonEvent& b = e.xbutton;
     if (!layer_.owns(b.window)) return;
-    trace(
-        "press",
-        {{"button", b.button}, {"x", b.x_root}, {"y", b.y_root}, {"up", e.type == ButtonRelease}});
+    trace("press", {{"button", b.button},
+                    {"x", scale_.down(b.x_root)},
+                    {"y", scale_.down(b.y_root)},
+                    {"up", e.type == ButtonRelease}});
     own_.desktopButton(b, ctx().desktopWindow);
 }
 
@@ -274,7 +279,7 @@ void X11Desktop::onUnmap(XEvent& e) {
 
 void X11Desktop::onConfigure(XEvent& e) {
     const XConfigureEvent& c = e.xconfigure;
-    if (c.window == conn_.root()) return resizeScreen(c.width, c.height);
+    if (c.window == conn_.root()) return resizeScreen(scale_.down(c.width), scale_.down(c.height));
     if (mirror_.configured(c)) stackingChanged_ = true;
     own_.rootChildMoved(c.window);
 }
@@ -316,8 +321,9 @@ void X11Desktop::keepSpritesInPlace() {
     trace("lowered");
 }
 
-// The layer follows the screen, the desktop window too, and the program's
-// windows are told, as they would be of a new display mode.
+// The layer follows the screen (its size in the program's pixels), the
+// desktop window too, and the program's windows are told, as they would be
+// of a new display mode.
 void X11Desktop::resizeScreen(int width, int height) {
     if (width == width_ && height == height_) return;
     Context& c = ctx();

@@ -40,9 +40,11 @@ class X11Desktop : public Desktop {
 public:
     // unseenClasses: the program's classes whose windows are never shown.
     // watch: a second connection to the same display, on which the window
-    // tree is followed.
+    // tree is followed.  scale: the screen's pixels per pixel of the
+    // program's (scale.h); the program sees a screen that many times smaller.
     X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, EndSignals& signals,
-               std::string mainClass, std::vector<std::string> unseenClasses, Trace* trace);
+               Scale scale, std::string mainClass, std::vector<std::string> unseenClasses,
+               Trace* trace);
 
     // Once the layer's context is current: reads the window tree and shows
     // the layer.
@@ -104,9 +106,10 @@ private:
     Connection& watch_;
     InstanceLock& lock_;
     EndSignals& signals_;
+    Scale scale_;
     std::string mainClass_;
     Trace* trace_;
-    int width_, height_;
+    int width_, height_;  // the program's screen
     PictureWriter writer_;  // palette to X pixels, for the layer and our windows
     SpriteLayer layer_;
     Mirror mirror_;

@@ -37,7 +37,8 @@ int RunSecondCopy(const ProgramInfo& program, const std::string& commandLine) {
 }
 
 int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& program,
-        const std::string& commandLine, const std::optional<std::string>& configDir) {
+        const std::string& commandLine, const std::optional<std::string>& configDir,
+        std::optional<int> scale) {
     InstanceLock lock(conn);
     if (!lock.owned()) {
         int code = RunSecondCopy(program, commandLine);
@@ -47,8 +48,8 @@ int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& 
         return code;
     }
     Connection watch;  // the window tree is followed on a connection of its own
-    X11Desktop desktop(conn, watch, lock, signals, program.mainClass, program.unseenClasses,
-                       trace);
+    X11Desktop desktop(conn, watch, lock, signals, scale ? Scale(*scale) : DisplayScale(conn),
+                       program.mainClass, program.unseenClasses, trace);
     Context c(desktop);
     c.events = &desktop.events();
     c.resources = program.resources;
@@ -68,7 +69,7 @@ int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& 
 }  // namespace
 
 int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
-                 const std::optional<std::string>& configDir) {
+                 const std::optional<std::string>& configDir, std::optional<int> scale) {
     // A write to a server that went away must fail like any lost
     // connection, not kill the program before its teardown.
     std::signal(SIGPIPE, SIG_IGN);
@@ -76,7 +77,7 @@ int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
         EndSignals signals;
         auto trace = Trace::FromEnvironment();  // its file showing up tells the tests signals are watched
         Connection conn;
-        return Run(conn, signals, trace.get(), program, commandLine, configDir);
+        return Run(conn, signals, trace.get(), program, commandLine, configDir, scale);
     } catch (const ConnectionLostError& e) {
         // Nothing of ours was shown yet: ending is all there is to do.
         std::fprintf(stderr, "skittrax: %s\n", e.what());

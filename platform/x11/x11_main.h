@@ -11,11 +11,14 @@ namespace platform::x11 {
 // Runs the program on the X display named by $DISPLAY, as its one copy
 // there, until it ends or is told to (a signal, a lost connection).
 // Returns the program's exit code; 1 when there is no display to run on.
+// scale: the screen's pixels per pixel of the program's; by default what
+// the display's resolution asks for (scale.h).
 int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
-                 const std::optional<std::string>& configDir);
+                 const std::optional<std::string>& configDir, std::optional<int> scale = {});
 
-// Shows the simulated desktop in an X11 window (size "WxH", default 640x480).
+// Shows the simulated desktop in an X11 window (size "WxH", default 640x480),
+// each of its pixels as a scale x scale block.
 int RunPlayground(const ProgramInfo& program, const std::string& size,
-                  const std::optional<std::string>& configDir);
+                  const std::optional<std::string>& configDir, std::optional<int> scale = {});
 
 }  // namespace platform::x11
