@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The playground at --scale 2: the window is twice the simulated screen's
+# size each way, fixed, and a click lands on the screen's pixel under it
+# (the Clock's minimize box, pressed at twice its place, minimizes it).
+source "$(dirname "$0")/lib/common.bash"
+
+# window CLASS: "L T R B ICONIC" of a window in the latest dump.
+window() {
+  "$PYTHON" - "$TRACE" "$1" <<'PY'
+import json, sys
+events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+dump = next(e for e in reversed(events) if e["event"] == "dump")
+w = next(w for w in dump["windows"] if w["class"] == sys.argv[2])
+print(*w["rect"], int(w["iconic"]))
+PY
+}
+fresh_dump() {
+  local n
+  n=$(trace count dump)
+  kill -USR1 "$SK_PID"
+  wait_until 10 test "$(trace count dump)" -gt "$n" || fail "no dump after SIGUSR1"
+}
+
+start_x 1600x1200
+start_wm
+ini Roaches 2
+: >"$TRACE"
+SKITTRAX_PLAYGROUND_TRACE=$TRACE "$SKITTRAX" --playground --scale 2 --config-dir "$CONFIG" \
+  2>"$WORK/skittrax.err" &
+SK_PID=$!
+STARTED+=("$SK_PID")
+wait_until 20 trace_has start || fail "the playground did not start"
+[ "$(trace field start scale)" = 2 ] && [ "$(trace field start screen)" = "640 480" ] \
+  || fail "started at scale $(trace field start scale) with a screen of $(trace field start screen)"
+WID=$(xdotool search --name '^SkitTrax Playground$' | head -n1)
+read -r _ _ w h < <(geometry_of "$WID")
+[ "$w x $h" = "1280 x 960" ] || fail "the window is $w x $h, expected 1280 x 960"
+xprop -id "$WID" WM_NORMAL_HINTS | grep -q "maximum size: 1280 by 960" || fail "the size is not fixed"
+ok "a 640 x 480 playground at scale 2 is a fixed 1280 x 960 window"
+
+fresh_dump
+read -r l t r b iconic < <(window Clock)
+[ "$iconic" = 0 ] || fail "the clock starts minimized"
+xdotool mousemove --window "$WID" $((2 * (r - 30))) $((2 * (t + 12))) click 1
+sleep 0.3
+fresh_dump
+read -r _ _ _ _ iconic < <(window Clock)
+[ "$iconic" = 1 ] || fail "a click at twice the minimize box's place did not minimize the clock"
+ok "a click at scale 2 presses the screen's pixel under it"
+
+kill -TERM "$SK_PID"
+expect_exit 0 20 "after SIGTERM"
