@@ -46,6 +46,11 @@ check "help lists status 1"    0 "" "  1  no X display could be opened"     -- -
 check "help lists status 2"    0 "" "  2  a bad command line"              -- --help
 check "/nomin in any case"     0 "" ""                                     -- /NoMin --script /dev/null
 check "--nomin twice"          0 "" ""                                     -- --nomin --nomin /nomin --script /dev/null
+check "scale 0"                2 "--scale takes 1 to 4"                  "" -- --scale 0
+check "scale 5"                2 "--scale takes 1 to 4"                  "" -- --scale 5
+check "scale not a number"     2 "--scale takes 1 to 4"                  "" -- --scale 2x
+check "scale with no number"   2 "option '--scale' needs a number"       "" -- --scale
+check "hint for -scale"        2 "Did you mean '--scale'?"               "" -- -scale 2
 
 # ---- Scenario lines the layer cannot take -----------------------------------------------
 # scenario NAME STATUS STDERR SCRIPT: the script on standard input to --script -.
