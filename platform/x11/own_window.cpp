@@ -27,7 +27,8 @@ bool Icon(OwnWindow::Kind k) {
 }
 
 // What an icon asks of a tray (its minimum size, which trays read as the
-// size wanted): the common tray icon's size.  The tray has the last word.
+// size wanted): the common tray icon's size, times the scale.  The tray has
+// the last word.
 constexpr int kTraySize = 22;
 
 }  // namespace
@@ -39,8 +40,8 @@ OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Scale scale,
       scale_(scale),
       kind_(kind),
       area_(area),
-      width_(kind == Kind::TrayIcon ? kTraySize : scale.up(std::max(1, area.width()))),
-      height_(kind == Kind::TrayIcon ? kTraySize : scale.up(std::max(1, area.height()))),
+      width_(scale.up(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.width()))),
+      height_(scale.up(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.height()))),
       surface_(std::max(1, area.width()), std::max(1, area.height()),
                static_cast<gfx::Color>(Icon(kind) ? kClearIndex : kUndrawn)) {
     Display* d = conn.display();

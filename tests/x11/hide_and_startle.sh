@@ -14,10 +14,23 @@ wait_until 10 framed "$xterm_id" || fail "xterm not framed"
 read -r fx fy fw fh < <(frame_of "$xterm_id")
 
 ini Roaches 4 Wander 0
-start_skittrax /nomin
 
 # --- Section: hidden under the xterm
-wait_until 40 'test "$(trace roaches)" = "4 0"' || fail "the roaches did not all hide: $(trace roaches)"
+# The program's icon is cover too, and now and then a roach that starts
+# near it hides there, where moving the xterm cannot startle it: start
+# again then.
+for attempt in 1 2 3; do
+  start_skittrax /nomin
+  wait_until 40 'test "$(trace roaches)" = "4 0"' || fail "the roaches did not all hide: $(trace roaches)"
+  read -r il it ir ib < <(trace field shown rect kind=icon)
+  under=0
+  while read -r l t r b; do
+    [ "$r" -gt "$il" ] && [ "$l" -lt "$ir" ] && [ "$b" -gt "$it" ] && [ "$t" -lt "$ib" ] && under=1
+  done < <(trace roach-rects)
+  [ "$under" = 0 ] && break
+  [ "$attempt" = 3 ] && fail "a roach hid under the icon in three starts"
+  stop_skittrax TERM
+done
 while read -r l t r b; do
   cx=$(((l + r) / 2)) cy=$(((t + b) / 2))
   [ "$cx" -ge "$fx" ] && [ "$cx" -lt $((fx + fw)) ] && [ "$cy" -ge "$fy" ] && [ "$cy" -lt $((fy + fh)) ] \
