@@ -16,6 +16,8 @@ TRACE=$WORK/trace.jsonl
 CONFIG=$WORK/config
 mkdir -p "$CONFIG"
 export XDG_CONFIG_HOME=$WORK/xdg XDG_CACHE_HOME=$WORK/xdg-cache
+# GTK clients (trayer) would start an accessibility bus that outlives the test.
+export NO_AT_BRIDGE=1
 STARTED=()   # process ids to stop at the end, in order
 SK_PID=
 XVFB_PID=
