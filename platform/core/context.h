@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -80,6 +81,9 @@ struct Window {
     gfx::Region update;                   // screen coordinates
     bool eraseNeeded = false;
     HMENU sysMenu = 0;
+    // Where the icon was moved to: it lies there whenever the window is an
+    // icon on the desktop, rather than in the row along the bottom.
+    std::optional<std::pair<int, int>> iconPlace;
     std::unique_ptr<WindowExtra> extra;
 };
 
@@ -164,6 +168,7 @@ public:
     std::vector<HWND> sysModal;                  // stack of system-modal windows
     std::map<std::string, WindowClass> classes;  // keys upper-cased
     HWND captureWindow = 0;
+    std::optional<POINT> pointer;  // where the pointer last was (screen), when known
 
     // Messages
     std::deque<MSG> queue;

@@ -70,8 +70,11 @@ static LRESULT SysCommand(HWND hwnd, WPARAM command) {
         case SC_MAXIMIZE:
             ShowWindow(hwnd, SW_SHOWMAXIMIZED);
             break;
+        case SC_MOVE:
+            TrackMove(hwnd);
+            break;
         default:
-            break;  // moving and sizing from the keyboard are not offered
+            break;  // sizing from the keyboard is not offered
     }
     return 0;
 }

@@ -65,6 +65,11 @@ public:
     // that window cannot be minimized.
     virtual bool minimizeForeign(HWND) { return false; }
 
+    // Whether the user may move this top-level window of ours (Move in its
+    // system menu).  The X11 desktop says no for an icon docked in a system
+    // tray: the tray decides where it is.
+    virtual bool userMovable(HWND) { return true; }
+
     virtual void beep() = 0;
 
     // The palette index the desktop's background is painted with.  The X11

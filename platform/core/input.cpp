@@ -42,8 +42,16 @@ HWND WindowAt(int x, int y, HWND under) {
 // Where the pointer's messages go: the capture, else the window under it.
 HWND PointerTarget(int x, int y, HWND under) {
     Context& c = ctx();
-    if (c.find(c.captureWindow)) return c.captureWindow;
+    // A capture that may take no input (a system-modal box came up over a
+    // menu or a move) lets the pointer reach that box.
+    if (c.find(c.captureWindow) && InputAllowed(c.captureWindow)) return c.captureWindow;
     return WindowAt(x, y, under);
+}
+
+// The pointer is at (x, y): every message posted from now on carries that
+// point (MSG.pt), as the old system's queue stamped its messages.
+void PointerAt(int x, int y) {
+    ctx().pointer = POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
 // The area a window's pointer messages are measured from: its client area,
@@ -61,6 +69,7 @@ void Input::press(Button b, int x, int y) {
 
 void Input::buttonDown(Button b, int x, int y, HWND under) {
     Context& cx = ctx();
+    PointerAt(x, y);
     UINT down = DownMessage(b);
     if (b == Button::Left && secondMenuClick(x, y, under)) return;
     HWND target = PointerTarget(x, y, under);
@@ -96,6 +105,7 @@ void Input::buttonDown(Button b, int x, int y, HWND under) {
 
 void Input::buttonUp(Button b, int x, int y, HWND under) {
     Context& cx = ctx();
+    PointerAt(x, y);
     if (b == Button::Left && drag_) {
         drag_.reset();  // the move loop takes the release that ends it
         return;
@@ -116,6 +126,7 @@ void Input::buttonUp(Button b, int x, int y, HWND under) {
 
 void Input::mouseMove(int x, int y, HWND under) {
     Context& cx = ctx();
+    PointerAt(x, y);
     if (drag_) {
         Window* w = cx.find(drag_->window);
         if (!w || w->iconic || !w->visible) {
@@ -140,6 +151,7 @@ void Input::mouseMove(int x, int y, HWND under) {
         cx.queue.back().message == WM_MOUSEMOVE) {
         cx.queue.back().lParam = at;
         cx.queue.back().time = cx.desktop.now();
+        cx.queue.back().pt = *cx.pointer;
         return;
     }
     PostInput(target, WM_MOUSEMOVE, 0, at);

@@ -105,6 +105,14 @@ HICON IconHandle(const std::string& name);
 void TrackSystemMenu(HWND owner, int x, int y);
 void DestroyMenusOf(HWND hwnd);
 
+// --- move.cpp
+// Move from a system menu: the window follows the arrow keys and the
+// pointer until Enter or a left click; Esc puts it back.
+void TrackMove(HWND hwnd);
+// The top-left corner nearest to (x, y) that keeps the window on the screen:
+// an icon with its title below it.
+std::pair<int, int> KeepOnScreen(const Window& w, int x, int y);
+
 // --- nonclient.cpp
 void PaintNonClient(HWND hwnd);
 gfx::Rect ClientFromWindow(const Window& w, const gfx::Rect& windowRect);

@@ -183,6 +183,7 @@ void DestroyMenusOf(HWND hwnd) {
 // The layer's own rows are greyed by what the window is at the moment the
 // menu opens, as the old system did on every WM_INITMENU.
 static void RefreshSystemItems(Menu& m, const Window& w) {
+    Desktop& desktop = ctx().desktop;
     for (MenuItem& item : m.items) {
         bool on = true;
         switch (item.id) {
@@ -199,6 +200,8 @@ static void RefreshSystemItems(Menu& m, const Window& w) {
                 on = w.iconic || (w.style & WS_MAXIMIZEBOX);
                 break;
             case SC_MOVE:
+                on = desktop.userMovable(w.handle);  // not in a tray, which places it
+                break;
             case SC_CLOSE:
                 on = true;
                 break;

@@ -84,7 +84,8 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!InputAllowed(hwnd)) return;
     message = DoubleClickOf(hwnd, message, lParam);
     Context& c = ctx();
-    c.queue.push_back({hwnd, message, wParam, lParam, c.desktop.now(), {}});
+    c.queue.push_back(
+        {hwnd, message, wParam, lParam, c.desktop.now(), c.pointer.value_or(POINT{})});
 }
 
 void DispatchPending() {

@@ -61,10 +61,18 @@ static bool IconSlotTaken(int x, int y, HWND except) {
 }
 
 // Icons line up along the bottom of the screen from the left, with room
-// for their titles below them.
+// for their titles below them; an icon that was moved goes back where it
+// was put, kept on the screen.
 void ArrangeIcon(Window& w) {
     Context& c = ctx();
     int size = GetSystemMetrics(SM_CXICON);
+    if (w.iconPlace) {
+        auto [px, py] = *w.iconPlace;
+        w.rect = {px, py, px + size, py + size};  // KeepOnScreen measures the icon there
+        auto [x, y] = KeepOnScreen(w, px, py);
+        w.rect = w.rect.offset(x - px, y - py);
+        return;
+    }
     int y = c.desktop.screenHeight() - size - kIconTitleRoom;
     for (int slot = 0;; ++slot) {
         int x = slot * kIconSpacing + (kIconSpacing - size) / 2;
@@ -82,6 +90,19 @@ static void InvalidateIconTitle(const gfx::Rect& icon) {
               static_cast<std::int16_t>(icon.right + kIconSpacing / 2),
               static_cast<std::int16_t>(icon.bottom + kIconTitleRoom)};
     InvalidateRect(ctx().desktopWindow, &area, TRUE);
+}
+
+// An icon moved: it keeps its new place, and its title moves with it.
+static void IconMoved(Window& w, const gfx::Rect& was) {
+    w.iconPlace = std::pair(w.rect.left, w.rect.top);
+    // Only a desktop that paints the icons' titles itself has them to move.
+    if (ctx().desktop.desktopFill() > 15 || w.title.empty()) return;
+    gfx::Rect title = IconTitleBox(w);
+    for (const gfx::Rect& r : {title, title.offset(was.left - w.rect.left, was.top - w.rect.top)}) {
+        RECT area{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                  static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)};
+        InvalidateRect(ctx().desktopWindow, &area, TRUE);
+    }
 }
 
 static void BringOwnedAbove(HWND owner) {
@@ -235,6 +256,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     Context& c = ctx();
     Window* w = c.find(hwnd);
     if (!w) return FALSE;
+    const gfx::Rect was = w->rect;
     {
         ExposureGuard guard;
         gfx::Rect r = w->rect;
@@ -259,6 +281,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (flags & SWP_SHOWWINDOW) w->visible = true;
         if (flags & SWP_HIDEWINDOW) w->visible = false;
     }
+    if (Window* now = c.find(hwnd); now && now->iconic && !(now->rect == was)) IconMoved(*now, was);
     if ((flags & SWP_HIDEWINDOW))
         ActivateNext(hwnd);
     else if (!(flags & SWP_NOACTIVATE) && c.find(hwnd) && c.get(hwnd).visible)

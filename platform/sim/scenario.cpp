@@ -247,6 +247,9 @@ void Scenario::exec(const Command& c) {
     } else if (v == "press") {
         ensureDesktop();
         press(c);
+    } else if (v == "pointer") {
+        ensureDesktop();
+        input_.mouseMove(ToInt(c, 0), ToInt(c, 1));
     } else if (v == "press-roach") {
         ensureDesktop();
         pressRoach(c);
@@ -400,6 +403,7 @@ void Scenario::menu(const Command& c) {
     if (a == "close") id = SC_CLOSE;
     else if (a == "restore") id = SC_RESTORE;
     else if (a == "maximize") id = SC_MAXIMIZE;
+    else if (a == "move") id = SC_MOVE;
     else id = static_cast<WPARAM>(ToInt(c, 0));
     if (!InputAllowed(main)) {
         // A disabled icon or a system-modal box: the menu cannot be opened.

@@ -15,22 +15,23 @@ struct Shape {
 
 const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes{
-        {"screen", {2, 2, {0, 1}}}, {"clock", {1, 1, {0}}},
-        {"timers", {1, 1, {0}}},    {"heap", {1, 1, {0}}},
-        {"fail", {2, 3, {}}},       {"ini", {2, 2, {}}},
-        {"ini-text", {0, 99, {}}},  {"window", {5, 99, {1, 2, 3, 4}}},
-        {"start", {0, 99, {}}},     {"start-second", {0, 99, {}}},
-        {"run", {1, 1, {0}}},       {"move", {3, 5, {1, 2, 3, 4}}},
-        {"raise", {1, 1, {}}},      {"lower", {1, 1, {}}},
-        {"activate", {1, 1, {}}},   {"minimize", {1, 1, {}}},
-        {"restore", {1, 1, {}}},    {"close", {1, 1, {}}},
-        {"show", {1, 1, {}}},       {"hide", {1, 1, {}}},
-        {"press", {3, 3, {1, 2}}},  {"press-roach", {1, 2, {}}},
-        {"key", {1, 1, {}}},        {"menu", {1, 1, {}}},
-        {"box", {1, 1, {}}},        {"dlg", {2, 99, {}}},
-        {"trace", {2, 2, {}}},      {"dump", {0, 0, {}}},
-        {"snapshot", {1, 1, {}}},   {"record", {1, 2, {1}}},
-        {"stop", {0, 0, {}}},       {"quit", {0, 0, {}}},
+        {"screen", {2, 2, {0, 1}}},  {"clock", {1, 1, {0}}},
+        {"timers", {1, 1, {0}}},     {"heap", {1, 1, {0}}},
+        {"fail", {2, 3, {}}},        {"ini", {2, 2, {}}},
+        {"ini-text", {0, 99, {}}},   {"window", {5, 99, {1, 2, 3, 4}}},
+        {"start", {0, 99, {}}},      {"start-second", {0, 99, {}}},
+        {"run", {1, 1, {0}}},        {"move", {3, 5, {1, 2, 3, 4}}},
+        {"raise", {1, 1, {}}},       {"lower", {1, 1, {}}},
+        {"activate", {1, 1, {}}},    {"minimize", {1, 1, {}}},
+        {"restore", {1, 1, {}}},     {"close", {1, 1, {}}},
+        {"show", {1, 1, {}}},        {"hide", {1, 1, {}}},
+        {"press", {3, 3, {1, 2}}},   {"press-roach", {1, 2, {}}},
+        {"pointer", {2, 2, {0, 1}}}, {"key", {1, 1, {}}},
+        {"menu", {1, 1, {}}},        {"box", {1, 1, {}}},
+        {"dlg", {2, 99, {}}},        {"trace", {2, 2, {}}},
+        {"dump", {0, 0, {}}},        {"snapshot", {1, 1, {}}},
+        {"record", {1, 2, {1}}},     {"stop", {0, 0, {}}},
+        {"quit", {0, 0, {}}},
     };
     return shapes;
 }
@@ -59,7 +60,8 @@ void CheckChoices(const Command& c) {
         throw ScriptError(c.line, "fail: the call number must be a number");
     if (c.verb == "press-roach" && !IsNumber(c.args[0])) oneOf(0, {"running"});
     if (c.verb == "press-roach" && c.args.size() == 2) oneOf(1, {"left", "right", "middle"});
-    if (c.verb == "menu" && !IsNumber(c.args[0])) oneOf(0, {"close", "restore", "maximize"});
+    if (c.verb == "menu" && !IsNumber(c.args[0]))
+        oneOf(0, {"close", "restore", "maximize", "move"});
     if (c.verb == "dlg") {
         oneOf(0, {"text", "arrow", "click"});
         if (!IsNumber(c.args[1])) throw ScriptError(c.line, "dlg: the control id must be a number");
@@ -81,8 +83,9 @@ void CheckGeometry(const Command& c) {
     };
     const bool sized =
         (c.verb == "window" && c.args.size() >= 5) || (c.verb == "move" && c.args.size() == 5);
-    if (c.verb != "window" && c.verb != "move" && c.verb != "press") return;
-    for (size_t i : {size_t{1}, size_t{2}}) {
+    if (c.verb != "window" && c.verb != "move" && c.verb != "press" && c.verb != "pointer") return;
+    const size_t first = c.verb == "pointer" ? 0 : 1;
+    for (size_t i : {first, first + 1}) {
         if (at(i) < kMin || at(i) > kMax) refuse();
     }
     if (sized && (at(1) + at(3) > kMax || at(2) + at(4) > kMax || at(3) < kMin || at(4) < kMin))

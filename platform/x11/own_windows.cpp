@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "platform/core/internal.h"
+#include "platform/gfx/text.h"
 #include "platform/x11/keys.h"
 #include "platform/x11/window_hints.h"
 
@@ -77,6 +78,19 @@ nlohmann::ordered_json TextsOf(HWND hwnd) {
         for (HWND child : w->children)
             if (!ctx().get(child).title.empty()) texts.push_back(ctx().get(child).title);
     return texts;
+}
+
+// The rows of a system menu that are grey, as shown (without the &).
+nlohmann::ordered_json GreyedRows(HWND popup) {
+    auto rows = nlohmann::ordered_json::array();
+    Context& c = ctx();
+    Window* w = c.find(popup);
+    Window* owner = w ? c.find(w->owner) : nullptr;
+    auto menu = owner ? c.menus.find(owner->sysMenu) : c.menus.end();
+    if (menu == c.menus.end()) return rows;
+    for (const MenuItem& item : menu->second.items)
+        if (item.flags & MF_GRAYED) rows.push_back(gfx::stripMnemonic(item.text));
+    return rows;
 }
 
 bool IsIcon(OwnWindow::Kind k) {
@@ -230,10 +244,8 @@ bool OwnWindows::push(bool wmPresent) {
     }
     bool lowered = false;
     for (HWND hwnd : std::exchange(dirty_, {})) lowered = sync(hwnd, wmPresent) || lowered;
-    for (auto& [hwnd, x] : windows_) {
-        x->push();
-        if (x->kind() == OwnWindow::Kind::Menu && x->mapped() && grabbed_ != x->id()) grab(*x);
-    }
+    for (auto& [hwnd, x] : windows_) x->push();
+    holdInput();
     return lowered;
 }
 
@@ -357,12 +369,15 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
         if (grabbed_ == x.id()) ungrab();
         return;
     }
-    trace_("shown", {{"handle", hwnd},
-                     {"kind", KindName(x.kind())},
-                     {"title", ctx().find(hwnd) ? ctx().get(hwnd).title : std::string()},
-                     {"texts", TextsOf(hwnd)},
-                     {"rect", RectJson(x.area())},
-                     {"window", x.id()}});
+    nlohmann::ordered_json shown{
+        {"handle", hwnd},
+        {"kind", KindName(x.kind())},
+        {"title", ctx().find(hwnd) ? ctx().get(hwnd).title : std::string()},
+        {"texts", TextsOf(hwnd)},
+        {"rect", RectJson(x.area())},
+        {"window", x.id()}};
+    if (x.kind() == OwnWindow::Kind::Menu) shown["greyed"] = GreyedRows(hwnd);
+    trace_("shown", std::move(shown));
     if (x.kind() == OwnWindow::Kind::Box) {
         // The keyboard goes to the box, as it did when a box came up.
         if (wmPresent_)
@@ -370,7 +385,7 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
         else
             XSetInputFocus(conn_.display(), x.id(), RevertToPointerRoot, CurrentTime);
     }
-    if (x.kind() == OwnWindow::Kind::Menu && grabbed_ != x.id()) grab(x);
+    holdInput();
     if (x.kind() == OwnWindow::Kind::TrayIcon) {
         if (Viewable(conn_, x.id())) dockDeadline_.reset();
         placeInTray(hwnd, x);
@@ -492,15 +507,37 @@ void OwnWindows::screenResized() {
     }
 }
 
-void OwnWindows::grab(OwnWindow& menu) {
+bool OwnWindows::userMovable(HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() || it->second->kind() != OwnWindow::Kind::TrayIcon;
+}
+
+// The pointer and the keyboard follow the layer's capture: held for the
+// window of ours that has it (a menu, an icon being moved) while it is
+// shown and may take input, given back as soon as it has not (the menu
+// closed, the move ended, a system-modal box came up and wants the keys).
+void OwnWindows::holdInput() {
+    if (!conn_.alive()) return;
+    Context& c = ctx();
+    auto it = windows_.find(c.captureWindow);
+    OwnWindow* holder = it != windows_.end() && it->second->mapped() &&
+                                it->second->kind() != OwnWindow::Kind::TrayIcon &&
+                                InputAllowed(c.captureWindow)
+                            ? it->second.get()
+                            : nullptr;
+    if (grabbed_ && (!holder || holder->id() != grabbed_)) ungrab();
+    if (holder && !grabbed_) grab(*holder);
+}
+
+void OwnWindows::grab(OwnWindow& x) {
     Display* d = conn_.display();
     constexpr unsigned kPointer = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    int p = XGrabPointer(d, menu.id(), True, kPointer, GrabModeAsync, GrabModeAsync, None, None,
+    int p = XGrabPointer(d, x.id(), True, kPointer, GrabModeAsync, GrabModeAsync, None, None,
                          CurrentTime);
-    int k = XGrabKeyboard(d, menu.id(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    int k = XGrabKeyboard(d, x.id(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
     if (p == GrabSuccess && k == GrabSuccess) {
-        grabbed_ = menu.id();
-        trace_("grabbed", {});
+        grabbed_ = x.id();
+        trace_("grabbed", {{"kind", KindName(x.kind())}});
     } else {
         // Someone else holds it for a moment (a manager's click to focus):
         // the next push tries again.
@@ -512,6 +549,7 @@ void OwnWindows::grab(OwnWindow& menu) {
 void OwnWindows::ungrab() {
     if (!grabbed_) return;
     grabbed_ = 0;
+    trace_("ungrabbed", {});
     if (!conn_.alive()) return;
     XUngrabPointer(conn_.display(), CurrentTime);
     XUngrabKeyboard(conn_.display(), CurrentTime);

@@ -10,8 +10,11 @@
 // bottom left, with its title under it, when there is none; it moves
 // between the two as trays come and go.  The core's idea of where the icon
 // is follows the tray, so that a roach hiding under the icon hides where it
-// really is.  A menu is an override-redirect window that holds the pointer
-// and the keyboard while it is up, so a click anywhere else closes it; a box
+// really is.  A menu is an override-redirect window.  The window of ours
+// that has the layer's capture holds the pointer and the keyboard: a menu
+// while it is up, so that a click anywhere else closes it, and the icon
+// while Move from its menu moves it (never an icon in a tray: the tray
+// places it, so Move is grey there).  A box
 // or a dialog is an undecorated window that takes the keyboard focus, above
 // other windows when it is system-modal.  Windows of the classes the
 // program names as unseen (the roaches' own, which only hold a place in the
@@ -68,9 +71,11 @@ public:
     // never be answered), on the desktop's clock.
     std::optional<std::uint32_t> wakeAt() const { return dockDeadline_; }
 
-    // Whether a menu, a box or a dialog is up: keys and the pointer there
-    // want an answer at once.
+    // Whether a menu, a box or a dialog is up, or the icon is being moved:
+    // keys and the pointer there want an answer at once.
     bool busy() const;
+    // Whether the user may move the window: not an icon in a tray.
+    bool userMovable(HWND hwnd) const;
 
     // The screen changed size (called inside an ExposureGuard).
     void screenResized();
@@ -102,7 +107,8 @@ private:
     void onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void redock();
     bool trayIconViewable() const;  // the icon is in a tray that can be seen
-    void grab(OwnWindow& menu);
+    void holdInput();
+    void grab(OwnWindow& x);
     void ungrab();
 
     const Connection& conn_;

@@ -66,6 +66,7 @@ public:
     void flushed(HWND topLevel, const gfx::Region& screenArea) override;
     void windowChanged(HWND hwnd) override;
     bool minimizeForeign(HWND hwnd) override;
+    bool userMovable(HWND hwnd) override { return own_.userMovable(hwnd); }
     void beep() override;
     std::uint8_t desktopFill() const override { return SpriteLayer::kClear; }
 
