@@ -305,7 +305,8 @@ bool OwnWindows::take(XEvent& e) {
             break;
         case ConfigureNotify:
             if (x.kind() == OwnWindow::Kind::TrayIcon) onTrayGeometry(hwnd, x, e.xconfigure);
-            if (x.kind() == OwnWindow::Kind::Box) onMovedByManager(hwnd, x, e.xconfigure);
+            if (x.kind() == OwnWindow::Kind::Box || x.kind() == OwnWindow::Kind::DesktopIcon)
+                onMovedByManager(hwnd, x, e.xconfigure);
             break;
         case ReparentNotify:
             onReparent(hwnd, x, e.xreparent);
@@ -456,14 +457,17 @@ void OwnWindows::rootChildMoved(XWindow w) {
     if (w && w == trayTop_) trayMoved_ = true;
 }
 
-// A manager that moves a box (Alt+drag, or placing it itself) says where
-// to, in screen coordinates, with a configure notice of its own making: the
-// layer's table follows.  The notices that answer our own moves come late
-// during a drag and are not followed back.
+// A manager that moves a box or the desktop icon (Alt+drag, or placing it
+// itself) says where to, in screen coordinates, with a configure notice of
+// its own making: the layer's table follows (an icon's X window starts at
+// its title's left edge when the title is the wider).  The notices that
+// answer our own moves come late during a drag and are not followed back.
 void OwnWindows::onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c) {
     Window* w = ctx().find(hwnd);
     if (!c.send_event || !w || x.answersOwnMove(c.x, c.y)) return;
     auto [nx, ny] = toLayer(c.x, c.y);
+    nx += w->rect.left - x.area().left;
+    ny += w->rect.top - x.area().top;
     if (nx == w->rect.left && ny == w->rect.top) return;
     SetWindowPos(hwnd, 0, nx, ny, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     trace_("moved", {{"handle", hwnd}, {"x", nx}, {"y", ny}});

@@ -2,7 +2,8 @@
 # Move in the icon's menu, under openbox: the icon's X window follows the
 # arrow keys (8 pixels a press) until Enter, goes back on Esc, and follows
 # the pointer until a click; the pointer and the keyboard are held for the
-# move and given back after it.  In trayer's tray Move is grey and does
+# move and given back after it.  A move by the window manager is followed
+# too.  In trayer's tray Move is grey and does
 # nothing; when the tray goes, the icon lies again where it was moved to.
 source "$(dirname "$0")/lib/common.bash"
 
@@ -83,6 +84,11 @@ released "a click"
 expect_icon 56 -38 "a click"
 ok "Move chosen with a click: the icon follows the pointer; a click puts it down"
 
+# The window manager moves the icon (as an Alt+drag does): the layer follows.
+xdotool windowmove "$(trace field shown window kind=icon)" $((XWIN0[0] + 76)) $((XWIN0[1] - 28))
+expect_icon 76 -28 "a move by the window manager"
+ok "the icon moved by the window manager is where the layer has it"
+
 # --- Section: in a tray Move is grey; the icon keeps its place on the desktop
 trayer --edge top --align right --widthtype request --height 24 >"$WORK/trayer.log" 2>&1 &
 TRAYER_PID=$!
@@ -108,7 +114,7 @@ ok "in the tray Move is grey and does nothing"
 kill "$TRAYER_PID"
 wait "$TRAYER_PID" 2>/dev/null || true
 wait_until 10 '[ "$(trace count shown kind=icon)" -ge 2 ]' || fail "the icon did not come back to the desktop"
-expect_icon 56 -38 "back from the tray"
+expect_icon 76 -28 "back from the tray"
 ok "back on the desktop, the icon lies where it was moved to"
 
 start_move
