@@ -354,8 +354,10 @@ std::string Edited(std::string_view content, std::string_view section, std::stri
         const Line& line = lines[*loc.entry];
         const auto after = line.text.substr(loc.valueStart);
         const auto end = ValueEnd(after);
-        // No value before a comment: the new one goes right after the '='.
-        const auto lead = std::min(after.find_first_not_of(kBlanks), end);
+        // No value before a comment: the new one goes right after the '='.  So does a value
+        // that starts as a comment does: after a blank, the next write would take it for one.
+        const bool commentLike = !value.empty() && (value.front() == ';' || value.front() == '#');
+        const auto lead = commentLike ? 0 : std::min(after.find_first_not_of(kBlanks), end);
         return out.replace(line.begin + loc.valueStart + lead, end - lead, value);
     }
     const std::string entry = std::string(key) + "=" + std::string(value) + eol;

@@ -263,6 +263,15 @@ TEST_F(TempFolder, WriteEditsOnlyTheEntry) {
     }
 }
 
+// A value that starts with ';' or '#' goes right after the '=': after a blank, the next
+// write took it for a comment and kept it beside the new value.
+TEST(ProfileText, ValueStartingLikeACommentWritesTheSameTwice) {
+    const std::string once = EditProfileText("[S]\nk= old ; note\n", "S", "k", ";v");
+    EXPECT_EQ(once, "[S]\nk=;v ; note\n");
+    EXPECT_EQ(EditProfileText(once, "S", "k", ";v"), once);
+    EXPECT_EQ(EditProfileText("[S]\nk= old\n", "S", "k", "#v"), "[S]\nk=#v\n");
+}
+
 TEST_F(TempFolder, RefusesEntriesThatWouldNotReadBack) {
     const std::string before = "[S]\nk=1\n";
     const fs::path file = Put(before);
