@@ -22,7 +22,9 @@
 #   - X requests and round trips (requests with a reply) per move in the
 #     steady state (after the first 3 seconds), counted by xtrace in a
 #     second, shorter run;
-#   - resident memory at the end, and its peak;
+#   - resident memory at the end, and its peak; and the proportional share
+#     at the end (PSS: a shared library's pages divided among the processes
+#     that map them), which a resident figure of shared pages overstates;
 #   - for SkitTrax: wake-ups a second, roach steps per wake-up, and the
 #     average number of roaches running.
 # A roach step is a sprite drawn, counted by the program's trace
@@ -245,7 +247,7 @@ desktop() {
 # run_for SECONDS CMD...: runs the program for that long and sets LAUNCH,
 # T0 and T1 (wall clock at its start, at the 3rd second and at the end),
 # OWN, SERVER, WMCPU and COMPCPU (CPU nanoseconds of it, the X server,
-# openbox and xcompmgr between T0 and T1), RSS and PEAK (kB) at the end, and
+# openbox and xcompmgr between T0 and T1), RSS, PEAK and PSS (kB) at the end, and
 # RC, its exit code once told to end.
 run_for() {
   local secs=$1 o0 x0 w0 c0 pid
@@ -264,6 +266,7 @@ run_for() {
   COMPCPU=$(($(cpu_ns "$COMP") - c0))
   RSS=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
   PEAK=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+  PSS=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)
   kill "$pid" 2>/dev/null || true
   RC=0
   wait "$pid" || RC=$?
@@ -345,7 +348,7 @@ record() {
 # cpu_fields: the figures run_for measured, for record.
 cpu_fields() {
   CPU_FIELDS=("secs=$(awk -v a="$T0" -v b="$T1" 'BEGIN {printf "%.3f", b - a}')"
-    "client=$OWN" "server=$SERVER" "wm=$WMCPU" "comp=$COMPCPU" "rss=$RSS" "peak=$PEAK")
+    "client=$OWN" "server=$SERVER" "wm=$WMCPU" "comp=$COMPCPU" "rss=$RSS" "peak=$PEAK" "pss=${PSS:-0}")
 }
 
 FLOOR=n/a
@@ -468,7 +471,7 @@ def figures(r, prog):
         for k in ("client", "server", "wm", "comp"):
             f[k] = r[k] / 1e6 / moves * 1000  # ms per 1000 moves
         f["wm_s"] = r["wm"] / 1e6 / secs       # ms a second
-        f["rss"], f["peak"] = r["rss"], r["peak"]
+        f["rss"], f["peak"], f["pss"] = r["rss"], r["peak"], r.get("pss", 0)
         if prog == "sk":
             f["running"] = moves / secs / (1000 / SPEED)
             if r.get("wakes", 0) > 0:
@@ -502,6 +505,7 @@ ROWS = [
     ("per_wake", "moves per wake-up", 2, None),
     ("rss", "resident memory at the end, kB", 0, ("own<=", 6144)),
     ("peak", "peak resident memory, kB", 0, None),
+    ("pss", "proportional memory (PSS) at the end, kB", 0, None),
 ]
 
 h = header

@@ -1,15 +1,13 @@
 // Loading the system font: fontconfig picks the file, FreeType renders every
 // Latin-1 character once in monochrome (no anti-aliasing, so text stays in the
-// 16-colour palette), and the pictures are kept in the Font.
+// 16-colour palette), and the pictures are kept in the Font.  Both libraries
+// are open only meanwhile (FontLibraries).
 //
 // The 3.x system font has 16-pixel lines with the baseline 13 pixels down and
 // letters 8 pixels wide on average; the pixel size chosen for the face is the
 // largest that keeps its letters within that average, so labels fit wherever
 // dialog-unit layouts expect them to.
-#include <fontconfig/fontconfig.h>
 #include <malloc.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <memory>
 
 #include "platform/gfx/builtin_font.h"
+#include "platform/gfx/font_libraries.h"
 #include "platform/gfx/text.h"
 
 namespace gfx {
@@ -60,19 +59,21 @@ Glyph toGlyph(const FT_GlyphSlot slot) {
 // neither created nor disturbed (and nothing of it outlives the question).
 std::string fontconfigMatch() {
     std::string file;
-    std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
-                                                          FcConfigDestroy);
+    FontLibraries fc;
+    if (!fc.ok()) return file;
+    std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(fc.initLoadConfigAndFonts(),
+                                                          fc.configDestroy);
     if (!config) return file;
     std::unique_ptr<FcPattern, void (*)(FcPattern*)> pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold")), FcPatternDestroy);
+        fc.nameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold")), fc.patternDestroy);
     if (!pattern) return file;
-    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    fc.configSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    fc.defaultSubstitute(pattern.get());
     FcResult result;
     std::unique_ptr<FcPattern, void (*)(FcPattern*)> match(
-        FcFontMatch(config.get(), pattern.get(), &result), FcPatternDestroy);
+        fc.fontMatch(config.get(), pattern.get(), &result), fc.patternDestroy);
     FcChar8* name = nullptr;
-    if (match && FcPatternGetString(match.get(), FC_FILE, 0, &name) == FcResultMatch && name)
+    if (match && fc.patternGetString(match.get(), FC_FILE, 0, &name) == FcResultMatch && name)
         file = reinterpret_cast<const char*>(name);
     return file;
 }
@@ -106,11 +107,12 @@ namespace {
 // FreeType's library and face, released together once every glyph has been
 // rendered: the font keeps its pictures, not the file.
 struct FaceHandle {
+    FontLibraries ft;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     ~FaceHandle() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
+        if (face) ft.doneFace(face);
+        if (library) ft.doneFreeType(library);
     }
 };
 
@@ -127,20 +129,22 @@ std::optional<Font> Font::load(const std::string& path, int pixelSize, std::stri
         return std::nullopt;
     };
     auto handle = std::make_unique<FaceHandle>();
-    if (FT_Init_FreeType(&handle->library)) return fail("FreeType cannot start");
-    if (FT_New_Face(handle->library, path.c_str(), 0, &handle->face))
+    const FontLibraries& ft = handle->ft;
+    if (!ft.ok()) return fail(ft.error());
+    if (ft.initFreeType(&handle->library)) return fail("FreeType cannot start");
+    if (ft.newFace(handle->library, path.c_str(), 0, &handle->face))
         return fail("not a font file FreeType can read");
     if (!FT_IS_SCALABLE(handle->face)) return fail("not a scalable font");
-    if (FT_Set_Pixel_Sizes(handle->face, 0, static_cast<FT_UInt>(pixelSize)))
+    if (ft.setPixelSizes(handle->face, 0, static_cast<FT_UInt>(pixelSize)))
         return fail("cannot be set to " + std::to_string(pixelSize) + " pixels");
     Font font;
     font.pixelSize_ = pixelSize;
     font.ascent_ = kBaseline;
     for (unsigned c = 0x20; c < 0x100; ++c) {
         if (c >= 0x7F && c < 0xA0) continue;  // C1 controls have no picture
-        FT_UInt index = FT_Get_Char_Index(handle->face, c);
+        FT_UInt index = ft.getCharIndex(handle->face, c);
         if (index == 0) continue;
-        if (FT_Load_Glyph(handle->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) continue;
+        if (ft.loadGlyph(handle->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) continue;
         font.glyphs_[c] = toGlyph(handle->face->glyph);
     }
     return font;
@@ -170,6 +174,7 @@ std::string findSystemFontFile() {
 
 const Font& systemFont() {
     static const Font font = [] {
+        FontLibraries open;  // once for the whole search, closed after it
         for (const std::string& path : {findSystemFontFile(), std::string(kFallbackFile)}) {
             if (!isFile(path)) continue;
             if (std::optional<Font> f = loadSized(path)) {

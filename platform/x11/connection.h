@@ -83,18 +83,20 @@ private:
     bool hasShape_ = false;
 };
 
-// Hands every event already received to handle, without waiting.
-// Returns whether there was any.
+// Sends what is buffered, reads what has arrived without waiting, and hands
+// every event read to handle.  Returns whether there was any.  Reads once:
+// what arrives meanwhile waits for the next call, which a caller that got
+// true makes before it sleeps; reading until the socket is empty would cost
+// a failed read each time.
 template <class Handler>
 bool DrainEvents(const Connection& conn, Handler&& handle) {
-    bool any = false;
-    while (conn.alive() && XPending(conn.display()) > 0) {
+    if (!conn.alive() || XPending(conn.display()) == 0) return false;
+    do {
         XEvent e;
         XNextEvent(conn.display(), &e);
         handle(e);
-        any = true;
-    }
-    return any;
+    } while (conn.alive() && XEventsQueued(conn.display(), QueuedAlready) > 0);
+    return true;
 }
 
 // Frees what Xlib hands out.

@@ -177,10 +177,12 @@ OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) 
     hints.title = w.title.empty() ? "SkitTrax" : w.title;
     switch (kind) {
         case OwnWindow::Kind::DesktopIcon:
-            // An icon of the old desktop: below every window, on every workspace.
+            // An icon of the old desktop: below every window, on every
+            // workspace, lying flat on the desktop as the roaches do.
             hints.states = {a.netWmStateBelow, a.netWmStateSticky, a.netWmStateSkipTaskbar,
                             a.netWmStateSkipPager};
             hints.allDesktops = true;
+            hints.noShadow = true;
             break;
         case OwnWindow::Kind::Box: {
             Context& c = ctx();

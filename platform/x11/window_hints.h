@@ -23,6 +23,7 @@ struct WindowHints {
     std::vector<Atom> states;   // _NET_WM_STATE: below, above, sticky, skip taskbar/pager
     Atom type = 0;              // _NET_WM_WINDOW_TYPE, 0 for none
     bool allDesktops = false;   // _NET_WM_DESKTOP 0xFFFFFFFF: on every workspace
+    bool noShadow = false;      // _COMPTON_SHADOW 0: compositors that honour it draw none
 };
 
 // Sets every property; the window lies at `where` (screen coordinates),

@@ -46,7 +46,10 @@ ICON=("${RECT[@]}")
   || fail "the icon is not at the bottom left: ${ICON[*]}"
 [ "$(pixels_in "${ICON[0]}" "${ICON[1]}" $((ICON[2] - ICON[0])) $((ICON[3] - ICON[1])) $BG)" -gt 300 ] \
   || fail "the icon is not seen"
-ok "the icon and its title lie at the bottom left of the desktop"
+# Compositors that draw shadows (picom) leave it without one, like the sprites.
+xprop -id "$(trace field shown window kind=icon)" _COMPTON_SHADOW | grep -q '= 0$' \
+  || fail "the icon does not ask for no shadow"
+ok "the icon and its title lie at the bottom left of the desktop, with no shadow asked for"
 
 # --- Section: the menu by mouse; Add Roach
 open_menu 3

@@ -1,0 +1,57 @@
+#include "platform/gfx/font_libraries.h"
+
+#include <dlfcn.h>
+
+namespace gfx {
+
+namespace {
+
+int openCount = 0;  // FontLibraries alive: fontconfig is finished when the last goes
+
+template <typename F>
+bool find(void* library, const char* name, F& function, std::string& error) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    if (!function && error.empty()) error = std::string("no ") + name;
+    return function != nullptr;
+}
+
+}  // namespace
+
+FontLibraries::FontLibraries() {
+    ++openCount;
+    freetype_ = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+    fontconfig_ = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!freetype_ || !fontconfig_) {
+        const char* why = dlerror();
+        error_ = why ? why : "FreeType or fontconfig cannot be opened";
+        return;
+    }
+    bool found = find(freetype_, "FT_Init_FreeType", initFreeType, error_) &
+                 find(freetype_, "FT_Done_FreeType", doneFreeType, error_) &
+                 find(freetype_, "FT_New_Face", newFace, error_) &
+                 find(freetype_, "FT_Done_Face", doneFace, error_) &
+                 find(freetype_, "FT_Set_Pixel_Sizes", setPixelSizes, error_) &
+                 find(freetype_, "FT_Get_Char_Index", getCharIndex, error_) &
+                 find(freetype_, "FT_Load_Glyph", loadGlyph, error_) &
+                 find(fontconfig_, "FcInitLoadConfigAndFonts", initLoadConfigAndFonts, error_) &
+                 find(fontconfig_, "FcConfigDestroy", configDestroy, error_) &
+                 find(fontconfig_, "FcNameParse", nameParse, error_) &
+                 find(fontconfig_, "FcPatternDestroy", patternDestroy, error_) &
+                 find(fontconfig_, "FcConfigSubstitute", configSubstitute, error_) &
+                 find(fontconfig_, "FcDefaultSubstitute", defaultSubstitute, error_) &
+                 find(fontconfig_, "FcFontMatch", fontMatch, error_) &
+                 find(fontconfig_, "FcPatternGetString", patternGetString, error_);
+    ok_ = found;
+}
+
+FontLibraries::~FontLibraries() {
+    if (--openCount == 0 && fontconfig_) {
+        // fontconfig's own tables (object names, caches) go with it, or
+        // they would be lost, not freed.
+        if (auto fini = reinterpret_cast<decltype(&FcFini)>(dlsym(fontconfig_, "FcFini"))) fini();
+    }
+    if (fontconfig_) dlclose(fontconfig_);
+    if (freetype_) dlclose(freetype_);
+}
+
+}  // namespace gfx
