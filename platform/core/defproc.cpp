@@ -1,4 +1,6 @@
 // Default window handling, and the desktop window's own procedure.
+#include <algorithm>
+
 #include "platform/core/canvas.h"
 #include "platform/core/internal.h"
 #include "platform/gfx/text.h"
@@ -30,6 +32,13 @@ gfx::Rect IconTitleBox(const Window& w) {
     int width = gfx::systemFont().textWidth(w.title);
     int cx = (w.rect.left + w.rect.right) / 2;
     return {cx - width / 2 - 2, w.rect.bottom + 2, cx + width / 2 + 3, w.rect.bottom + 18};
+}
+
+gfx::Rect IconArea(const Window& w) {
+    if (w.title.empty()) return w.rect;
+    gfx::Rect t = IconTitleBox(w);
+    return {std::min(w.rect.left, t.left), w.rect.top, std::max(w.rect.right, t.right),
+            std::max(w.rect.bottom, t.bottom)};
 }
 
 void DrawIconTitle(const Window& w, gfx::Surface& s, int dx, int dy, const gfx::Region& clip) {

@@ -94,6 +94,8 @@ LRESULT DesktopProc(HWND, UINT, WPARAM, LPARAM);
 void PaintDesktopBackground(HDC hdc, const gfx::Region& area);
 // An icon's title lies below it, white on dark blue, centred on the icon.
 gfx::Rect IconTitleBox(const Window& w);
+// What an icon covers on the desktop: the icon and its title, when it has one.
+gfx::Rect IconArea(const Window& w);
 void DrawIconTitle(const Window& w, gfx::Surface& s, int dx, int dy, const gfx::Region& clip);
 gfx::Color DesktopColor();
 

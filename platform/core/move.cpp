@@ -108,12 +108,7 @@ struct MoveLoop {
 
 std::pair<int, int> KeepOnScreen(const Window& w, int x, int y) {
     Context& c = ctx();
-    gfx::Rect area = w.rect;
-    if (w.iconic && !w.title.empty()) {
-        gfx::Rect t = IconTitleBox(w);
-        area = {std::min(area.left, t.left), area.top, std::max(area.right, t.right),
-                std::max(area.bottom, t.bottom)};
-    }
+    const gfx::Rect area = w.iconic ? IconArea(w) : w.rect;
     // The area's edges from the window's corner.
     int left = area.left - w.rect.left, top = area.top - w.rect.top;
     int right = area.right - w.rect.left, bottom = area.bottom - w.rect.top;

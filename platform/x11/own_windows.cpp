@@ -126,10 +126,7 @@ std::optional<OwnWindow::Kind> OwnWindows::kindOf(const Window& w) {
 
 // An icon on the desktop carries its title below it.
 gfx::Rect OwnWindows::areaOf(const Window& w, OwnWindow::Kind kind) const {
-    if (kind != OwnWindow::Kind::DesktopIcon || w.title.empty()) return w.rect;
-    gfx::Rect t = IconTitleBox(w);
-    return {std::min(w.rect.left, t.left), w.rect.top, std::max(w.rect.right, t.right),
-            std::max(w.rect.bottom, t.bottom)};
+    return kind == OwnWindow::Kind::DesktopIcon ? IconArea(w) : w.rect;
 }
 
 // ---- the core's side

@@ -46,15 +46,9 @@ ok "Xft.dpi 192 asks for scale 2 and an 800 x 600 screen; --scale 1 overrides it
 
 # --- Section: a roach at twice the size
 # Roaches that take a step every 30 s stand still long enough to be looked
-# at and hit; one that starts beside the icon steps under it: start again.
+# at and hit.
 ini Roaches 1 Speed 30000 Wander 0
-for attempt in 1 2 3 4; do
-  start_skittrax /nomin
-  wait_until 10 '[ "$(trace count draw)" -ge 2 ]' && [ "$(trace under-icon)" = 0 ] && break
-  [ "$attempt" = 4 ] && fail "the roach did not take its first step in sight"
-  stop_skittrax TERM
-  sleep 1
-done
+start_in_sight 2 /nomin
 read -r x y icon t < <(trace last-draw)
 want=$((4 * $(opaque "$icon")))
 wait_until 3 '[ "$(pixels_in $((2 * x)) $((2 * y)) 64 64 $BG)" = "$want" ]' \

@@ -11,18 +11,8 @@ start_wm
 "$XPROBE" root-bg $BG
 
 # Roaches that take a step every 30 s stand still long enough to be hit.
-# Two roaches that start on top of each other hold each other back for
-# their first steps (about one start in a hundred), and a roach that starts
-# beside the program's icon steps towards it, under it, where no press can
-# reach it: start again then, with the next second's seed.
 ini Roaches 2 Speed 30000 Wander 0
-for attempt in 1 2 3 4; do
-  start_skittrax /nomin
-  wait_until 10 '[ "$(trace count draw)" -ge 4 ]' && [ "$(trace under-icon)" = 0 ] && break
-  [ "$attempt" = 4 ] && fail "the roaches did not take their first step in sight: $(trace under-icon) under the icon"
-  stop_skittrax TERM
-  sleep 1
-done
+start_in_sight 4 /nomin
 
 # squash BUTTON: presses the centre of the sprite drawn last.
 squash() {

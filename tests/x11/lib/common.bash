@@ -151,6 +151,23 @@ start_skittrax() {
   wait_until 20 trace_has start || fail "skittrax did not start"
 }
 
+# start_in_sight DRAWS [ARGS...]: starts the program until DRAWS sprites
+# were drawn and none of them lies under the program's icon, where no press
+# can reach it (a roach that starts beside the icon steps under it; two that
+# start on top of each other hold each other back): up to four starts, each
+# with the next second's seed.
+start_in_sight() {
+  local draws=$1 attempt
+  shift
+  for attempt in 1 2 3 4; do
+    start_skittrax "$@"
+    wait_until 10 "[ \"\$(trace count draw)\" -ge $draws ]" && [ "$(trace under-icon)" = 0 ] && return 0
+    [ "$attempt" = 4 ] && fail "the roaches did not take their first step in sight: $(trace under-icon) under the icon"
+    stop_skittrax TERM
+    sleep 1
+  done
+}
+
 # stop_skittrax SIGNAL: sends it and checks that the program ends with 0.
 stop_skittrax() {
   kill "-$1" "$SK_PID"
