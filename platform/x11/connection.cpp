@@ -106,8 +106,12 @@ Connection::Connection() {
     hasShape_ = XShapeQueryExtension(dpy_, &event, &error);
 }
 
+// With the server gone there is nothing to say goodbye to, and closing
+// runs every extension's close hook on a display that may have died in the
+// middle of setting one up (libXext then reads freed memory).  The process
+// is on its way out; the kernel closes the socket.
 Connection::~Connection() {
-    if (dpy_) XCloseDisplay(dpy_);
+    if (dpy_ && !lost_) XCloseDisplay(dpy_);
 }
 
 Atom Connection::intern(const std::string& name) const {

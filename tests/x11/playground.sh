@@ -151,19 +151,18 @@ fresh_dump
 [ "$(q settled "$SLOT")" = 0 ] || fail "roach $SLOT did not notice its cover go (settled $(q settled "$SLOT"))"
 [ "$(q count)" = "$count" ] || fail "the roach count changed on a drag"
 ok "$COVER dragged by its caption uncovered roach $SLOT, and it was startled"
-# Back where it was, so that the bottom row stays free for icons.
-at $((GX + DX)) $((GY + DY)) mousedown 1
-at "$GX" "$GY" mouseup 1
-fresh_dump
-[ "$(q window "$COVER")" = "$l $t $r $b 0" ] || fail "$COVER did not go back: $(q window "$COVER")"
 
 # --- Section: a press on a running roach squashes it
-# The startled roach takes its first step half a second later; it runs from then on.
-sleep 0.6
+# The startled roach takes its first step half a second later and runs
+# until it finds cover.  Its old cover stays away until the squash: moved
+# back at once, it would hide the roach again before its first step.
+running_on_bare_desktop() {
+  fresh_dump
+  read -r victim x y < <(q running "$SLOT")
+}
 squashed=
 for _ in 1 2; do
-  fresh_dump
-  read -r victim x y < <(q running "$SLOT") || fail "no running roach on the bare desktop"
+  wait_until 3 running_on_bare_desktop || fail "no running roach on the bare desktop"
   before=$(q rect "$victim")
   beeps=$(trace count beep)
   at "$x" "$y" click 1
@@ -175,6 +174,11 @@ done
 [ -n "$squashed" ] || fail "no press squashed a roach"
 wait_until 5 test "$(trace count beep)" -ge $((beeps + 2)) || fail "no beeps for the squash"
 ok "a press on running roach $victim squashed it (count $count -> $(q count)), with two beeps"
+# Back where it was, so that the bottom row stays free for icons.
+at $((GX + DX)) $((GY + DY)) mousedown 1
+at "$GX" "$GY" mouseup 1
+fresh_dump
+[ "$(q window "$COVER")" = "$l $t $r $b 0" ] || fail "$COVER did not go back: $(q window "$COVER")"
 
 # --- Section: the caption's boxes and the icons answer the mouse
 # The boxes lie at the caption's ends: the system menu's at the left, the
