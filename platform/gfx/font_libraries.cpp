@@ -1,6 +1,9 @@
 #include "platform/gfx/font_libraries.h"
 
 #include <dlfcn.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace gfx {
 
@@ -52,6 +55,12 @@ FontLibraries::~FontLibraries() {
     }
     if (fontconfig_) dlclose(fontconfig_);
     if (freetype_) dlclose(freetype_);
+#if defined(__GLIBC__)
+    // Loading a font fills the heap with fontconfig's tables, all freed by
+    // now: give those pages back rather than keep them for a program that
+    // needs little more.
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace gfx

@@ -13,15 +13,18 @@ namespace gfx {
 
 namespace {
 
-// Bit i set when p[i] is below 16, for i < n <= 64: sixteen pixels a step
-// where SSE2 is there (every x86-64), eight a step in a 64-bit word elsewhere.
-std::uint64_t OpaqueBits(const std::uint8_t* p, int n) {
+// Bit i set when p[i] XOR blank is below 16, for i < n <= 64: sixteen
+// pixels a step where SSE2 is there (every x86-64), eight a step in a
+// 64-bit word elsewhere.
+std::uint64_t OpaqueBits(const std::uint8_t* p, int n, std::uint8_t blank) {
     std::uint64_t bits = 0;
     int i = 0;
 #if defined(__SSE2__)
     const __m128i clear = _mm_set1_epi8(16);
+    const __m128i unblank = _mm_set1_epi8(static_cast<char>(blank));
     for (; i + 16 <= n; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i v = _mm_xor_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), unblank);
         __m128i isClear = _mm_cmpeq_epi8(_mm_min_epu8(v, clear), clear);
         auto mask = static_cast<std::uint16_t>(~_mm_movemask_epi8(isClear));
         bits |= static_cast<std::uint64_t>(mask) << i;
@@ -32,6 +35,7 @@ std::uint64_t OpaqueBits(const std::uint8_t* p, int n) {
         for (; i + 8 <= n; i += 8) {
             std::uint64_t w;
             std::memcpy(&w, p + i, 8);
+            w ^= blank * 0x0101010101010101ULL;
             std::uint64_t t = w & kHigh;
             // The top bit of each byte whose high nibble is zero, exactly.
             std::uint64_t zero = ~(((t & kLow7) + kLow7) | t | kLow7);
@@ -40,15 +44,16 @@ std::uint64_t OpaqueBits(const std::uint8_t* p, int n) {
             bits |= packed << i;
         }
     }
-    for (; i < n; ++i) bits |= static_cast<std::uint64_t>(p[i] < 16) << i;
+    for (; i < n; ++i) bits |= static_cast<std::uint64_t>((p[i] ^ blank) < 16) << i;
     return bits;
 }
 
 // The runs of one row, as [start, end) pairs, appended to runs.
-void RowRuns(const std::uint8_t* row, int left, int width, std::vector<int>& runs) {
+void RowRuns(const std::uint8_t* row, int left, int width, std::uint8_t blank,
+             std::vector<int>& runs) {
     for (int chunk = 0; chunk < width; chunk += 64) {
         int n = std::min(64, width - chunk);
-        std::uint64_t bits = OpaqueBits(row + chunk, n);
+        std::uint64_t bits = OpaqueBits(row + chunk, n, blank);
         while (bits) {
             int start = std::countr_zero(bits);
             int length = std::countr_one(bits >> start);
@@ -74,7 +79,7 @@ void OpaqueRuns(const Surface& s, const Rect& area, std::vector<Rect>& out) {
     for (int y = a.top; y < a.bottom; ++y) {
         runs.clear();
         RowRuns(s.pixels().data() + static_cast<std::size_t>(y) * s.width() + a.left, a.left,
-                a.width(), runs);
+                a.width(), s.blank(), runs);
         current.clear();
         std::size_t match = 0;
         for (std::size_t i = 0; i < runs.size(); i += 2) {

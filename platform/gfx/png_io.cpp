@@ -69,7 +69,7 @@ bool encode(WriteHandle& h, FILE* f, png_uint_32 w, png_uint_32 h2, const std::u
     return true;
 }
 
-bool writeIndexed(int width, int height, const std::vector<std::uint8_t>& pixels,
+bool writeIndexed(int width, int height, const Pixels& pixels,
                   const std::string& path, std::string* error, bool transparent = false) {
     if (width <= 0 || height <= 0) {
         if (error) *error = path + ": cannot write an empty picture";
@@ -149,19 +149,29 @@ std::optional<Surface> toSurface(const Header& hd, const std::vector<std::uint8_
     return s;
 }
 
+// A sparse surface stores its pixels XORed with its blank value: written
+// out, they are values again.
+Pixels ValuesOf(const Surface& s) {
+    Pixels values(s.pixels());
+    if (s.blank() != 0)
+        for (std::uint8_t& c : values) c ^= s.blank();
+    return values;
+}
+
 }  // namespace
 
 bool writePng(const Surface& s, const std::string& path, std::string* error) {
-    return writeIndexed(s.width(), s.height(), s.pixels(), path, error);
+    return writeIndexed(s.width(), s.height(), ValuesOf(s), path, error);
 }
 
 bool writePngTransparent(const Surface& s, const std::string& path, std::string* error) {
-    for (std::uint8_t c : s.pixels())
+    Pixels values = ValuesOf(s);
+    for (std::uint8_t c : values)
         if (c > kNoColor) {
             if (error) *error = path + ": a pixel is neither a palette colour nor kNoColor";
             return false;
         }
-    return writeIndexed(s.width(), s.height(), s.pixels(), path, error, true);
+    return writeIndexed(s.width(), s.height(), values, path, error, true);
 }
 
 bool writePngScaled(const Surface& s, int scale, const std::string& path, std::string* error) {

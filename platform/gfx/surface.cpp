@@ -1,7 +1,12 @@
 #include "platform/gfx/surface.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 namespace gfx {
 
@@ -40,15 +45,79 @@ Color nearestColor(std::uint32_t colorref) {
     return static_cast<Color>(best);
 }
 
+template <class T>
+T* ZeroedAllocator<T>::allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    void* p = nullptr;
+    if (bytes >= kPageBlock) {
+        p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) p = nullptr;
+    } else {
+        p = std::calloc(std::max<std::size_t>(bytes, 1), 1);
+    }
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+}
+
+template <class T>
+void ZeroedAllocator<T>::deallocate(T* p, std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kPageBlock)
+        munmap(p, bytes);
+    else
+        std::free(p);
+}
+
+template struct ZeroedAllocator<std::uint8_t>;
+
 Surface::Surface(int width, int height, Color fill)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {
+    if (fill != 0) std::fill(pixels_.begin(), pixels_.end(), fill);
+}
+
+Surface Surface::Sparse(int width, int height, std::uint8_t blank) {
+    Surface s(width, height);  // all zeros: all blank
+    s.blank_ = blank;
+    // Pages are only given back where the storage starts on one.
+    if (reinterpret_cast<std::uintptr_t>(s.pixels_.data()) % kPage == 0)
+        s.written_.assign((s.pixels_.size() + kPage - 1) / kPage, false);
+    return s;
+}
+
+void Surface::readRow(int x, int y, int n, std::uint8_t* out) const {
+    const std::uint8_t* row = pixels_.data() + static_cast<size_t>(y) * width_ + x;
+    for (int i = 0; i < n; ++i) out[i] = row[i] ^ blank_;
+}
+
+// Only pages written since the last call are looked at; a page is given
+// back when every byte of it is zero (every pixel blank).  Reading it later
+// reads zeros again.
+void Surface::releaseBlankPages() {
+    static const std::size_t kSystemPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    if (written_.empty() || kSystemPage != kPage) return;
+    std::uint8_t* base = pixels_.data();
+    for (std::size_t page = 0; page < written_.size(); ++page) {
+        if (!written_[page]) continue;
+        written_[page] = false;
+        std::size_t from = page * kPage, to = std::min(from + kPage, pixels_.size());
+        if (to - from != kPage) continue;  // the storage's last, partial page
+        const std::uint8_t* p = base + from;
+        bool blank = p[0] == 0 && std::memcmp(p, p + 1, kPage - 1) == 0;
+        if (blank) madvise(base + from, kPage, MADV_DONTNEED);
+    }
+}
 
 void Surface::fill(const Rect& r, Color c, const Region& clip) {
     Rect target = r.intersect(bounds());
+    const auto stored = static_cast<std::uint8_t>(c ^ blank_);
     for (const Rect& cr : clip.rects()) {
         Rect a = target.intersect(cr);
+        if (a.empty()) continue;
         for (int y = a.top; y < a.bottom; ++y)
-            std::fill_n(pixels_.begin() + static_cast<long>(y) * width_ + a.left, a.width(), c);
+            std::fill_n(pixels_.begin() + static_cast<long>(y) * width_ + a.left, a.width(),
+                        stored);
+        touch(static_cast<size_t>(a.top) * width_ + a.left,
+              static_cast<size_t>(a.bottom - 1) * width_ + a.right);
     }
 }
 
@@ -62,8 +131,10 @@ void Surface::drawIcon(const Icon& icon, int x, int y, const Region& clip) {
             std::uint8_t* row = pixels_.data() + static_cast<size_t>(py) * width_;
             size_t from = static_cast<size_t>(py - y) * icon.width - x;  // icon index of px = from + px
             for (int px = a.left; px < a.right; ++px)
-                if (icon.opaque[from + px]) row[px] = icon.pixels[from + px];
+                if (icon.opaque[from + px]) row[px] = icon.pixels[from + px] ^ blank_;
         }
+        touch(static_cast<size_t>(a.top) * width_ + a.left,
+              static_cast<size_t>(a.bottom - 1) * width_ + a.right);
     }
 }
 

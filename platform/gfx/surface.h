@@ -7,6 +7,9 @@
 #pragma once
 
 #include <array>
+#include <new>
+#include <utility>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,17 +53,63 @@ struct Icon {
     std::vector<std::uint8_t> opaque;  // same size as pixels: 1 where the icon has a colour
 };
 
+// Memory for pixels that starts out as zeros and is not written to make it
+// so: a large block comes straight from the kernel (whole pages, not
+// resident until written), a small one from calloc.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    static constexpr std::size_t kPageBlock = 64 * 1024;  // from here on, whole pages
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t n);
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;  // already zero: no value-initializing pass
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const {
+        return true;
+    }
+};
+using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+
 class Surface {
 public:
     Surface() = default;
     Surface(int width, int height, Color fill = Black);
+    // A surface that is mostly `blank` (any byte, a colour or not) and costs
+    // memory only where it holds something else: each pixel is stored XORed
+    // with blank, so a blank page is a page of zeros the kernel need not
+    // keep.  releaseBlankPages() gives back those that were written to and
+    // hold only blank pixels again.
+    static Surface Sparse(int width, int height, std::uint8_t blank);
 
     int width() const { return width_; }
     int height() const { return height_; }
     Rect bounds() const { return {0, 0, width_, height_}; }
-    std::uint8_t at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-    void set(int x, int y, std::uint8_t c) { pixels_[static_cast<size_t>(y) * width_ + x] = c; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::uint8_t at(int x, int y) const {
+        return pixels_[static_cast<size_t>(y) * width_ + x] ^ blank_;
+    }
+    void set(int x, int y, std::uint8_t c) {
+        std::size_t i = static_cast<size_t>(y) * width_ + x;
+        pixels_[i] = c ^ blank_;
+        touch(i, i + 1);
+    }
+    // The pixels as stored, row by row: each is its value XOR blank(), which
+    // is 0 for every surface but a sparse one.
+    const Pixels& pixels() const { return pixels_; }
+    std::uint8_t blank() const { return blank_; }
+    // Copies n pixels of row y from x on into out, as values.
+    void readRow(int x, int y, int n, std::uint8_t* out) const;
+
+    void releaseBlankPages();
 
     // Drawing; every call is clipped to clip and to the surface.
     void fill(const Rect& r, Color c, const Region& clip);
@@ -71,8 +120,18 @@ public:
     void copyFrom(const Surface& src, const Rect& srcRect, int dx, int dy, const Region& clip);
 
 private:
+    // Notes that stored pixels [from, to) were written, for releaseBlankPages.
+    void touch(std::size_t from, std::size_t to) {
+        if (!written_.empty())
+            for (std::size_t page = from / kPage; page <= (to - 1) / kPage; ++page)
+                written_[page] = true;
+    }
+    static constexpr std::size_t kPage = 4096;
+
     int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::uint8_t blank_ = 0;
+    Pixels pixels_;
+    std::vector<bool> written_;  // a sparse surface's pages written since the last release
 };
 
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #include "platform/x11/icon_pixmaps.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 
@@ -86,10 +87,11 @@ bool IconPixmaps::shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) 
     const Entry& e = entries_[static_cast<std::size_t>(entry)];
     if (r.width() != e.width || r.height() != e.height || !(r.intersect(s.bounds()) == r))
         return false;
+    std::array<std::uint8_t, 256> row;  // no icon is wider
+    if (static_cast<std::size_t>(e.width) > row.size()) return false;
     for (int y = 0; y < e.height; ++y) {
-        const std::uint8_t* shown =
-            s.pixels().data() + static_cast<std::size_t>(r.top + y) * s.width() + r.left;
-        if (std::memcmp(shown, e.look.data() + static_cast<std::size_t>(y) * e.width,
+        s.readRow(r.left, r.top + y, e.width, row.data());
+        if (std::memcmp(row.data(), e.look.data() + static_cast<std::size_t>(y) * e.width,
                         static_cast<std::size_t>(e.width)) != 0)
             return false;
     }

@@ -18,7 +18,7 @@ SpriteLayer::SpriteLayer(Connection& conn, PictureWriter& writer, Scale scale, i
     : conn_(conn),
       writer_(writer),
       scale_(scale),
-      surface_(screenWidth, screenHeight, static_cast<gfx::Color>(kClear)),
+      surface_(gfx::Surface::Sparse(screenWidth, screenHeight, kClear)),
       created_(std::move(created)),
       erased_(std::move(erased)) {
     if (!conn.hasShape()) throw std::runtime_error("the X server lacks the SHAPE extension");
@@ -45,7 +45,7 @@ bool SpriteLayer::owns(XWindow w) const {
 }
 
 void SpriteLayer::resize(int screenWidth, int screenHeight) {
-    gfx::Surface resized(screenWidth, screenHeight, static_cast<gfx::Color>(kClear));
+    gfx::Surface resized = gfx::Surface::Sparse(screenWidth, screenHeight, kClear);
     gfx::Rect keep = surface_.bounds().intersect(resized.bounds());
     for (int y = keep.top; y < keep.bottom; ++y)
         for (int x = keep.left; x < keep.right; ++x) resized.set(x, y, surface_.at(x, y));
@@ -98,6 +98,9 @@ int SpriteLayer::push(const SpritePlace& place) {
     if (changed_.empty() &&
         std::none_of(sprites_.begin(), sprites_.end(), [](const Sprite& s) { return s.touched; }))
         return 0;
+    // Now and then the pages of the picture where sprites were and are no
+    // longer go back to the system: most of the screen holds no sprite.
+    if (++pushes_ % kPushesPerRelease == 0) surface_.releaseBlankPages();
     for (Sprite& s : sprites_)
         for (const gfx::Rect& c : changed_.rects())
             if (!s.touched && !s.rect.intersect(c).empty()) s.touched = true;

@@ -103,11 +103,14 @@ private:
     bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
     void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
 
+    static constexpr unsigned kPushesPerRelease = 16;
+
     Connection& conn_;
     PictureWriter& writer_;
     Scale scale_;
     GC gc_ = nullptr;
-    gfx::Surface surface_;
+    gfx::Surface surface_;  // sparse: blank (kClear) pages cost nothing
+    unsigned pushes_ = 0;
     std::optional<IconPixmaps> icons_;
     gfx::Region changed_;
     std::vector<Sprite> sprites_;

@@ -43,17 +43,20 @@ TEST(OpaqueRuns, CoverExactlyTheOpaquePixels) {
         {130, 6, {3, 1, 129, 6}, 50}, {200, 4, {0, 0, 200, 4}, 100}, {40, 10, {-5, -5, 20, 30}, 50},
         {40, 10, {10, 2, 38, 9}, 5},
     };
-    for (const Case& c : cases) {
-        Surface s(c.width, c.height, kClear);
+    for (const Case& c : cases)
+      for (bool sparse : {false, true}) {
+        Surface s = sparse ? Surface::Sparse(c.width, c.height, kClear)
+                           : Surface(c.width, c.height, kClear);
         std::uniform_int_distribution<int> pct(0, 99), colour(0, 15);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
                 if (pct(rng) < c.opaquePercent) s.set(x, y, static_cast<std::uint8_t>(colour(rng)));
         std::vector<Rect> runs;
         OpaqueRuns(s, c.area, runs);
-        SCOPED_TRACE(testing::Message() << "surface " << c.width << "x" << c.height);
+        SCOPED_TRACE(testing::Message() << (sparse ? "sparse " : "") << "surface " << c.width
+                                        << "x" << c.height);
         ExpectExact(s, c.area, runs);
-    }
+      }
 }
 
 TEST(OpaqueRuns, JoinsARunToTheSameRunAbove) {
