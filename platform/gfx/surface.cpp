@@ -80,7 +80,7 @@ Surface Surface::Sparse(int width, int height, std::uint8_t blank) {
     s.blank_ = blank;
     // Pages are only given back where the storage starts on one.
     if (reinterpret_cast<std::uintptr_t>(s.pixels_.data()) % kPage == 0)
-        s.written_.assign((s.pixels_.size() + kPage - 1) / kPage, false);
+        s.pages_.assign((s.pixels_.size() + kPage - 1) / kPage, kZeros);
     return s;
 }
 
@@ -89,22 +89,38 @@ void Surface::readRow(int x, int y, int n, std::uint8_t* out) const {
     for (int i = 0; i < n; ++i) out[i] = row[i] ^ blank_;
 }
 
-// Only pages written since the last call are looked at; a page is given
-// back when every byte of it is zero (every pixel blank).  Reading it later
-// reads zeros again.
+// Only pages written to are looked at.  A page blank at two calls in a row
+// (every byte zero) is given back: the first time it may be a sprite's way
+// between two steps.  Neighbouring pages go back in one call, since each
+// call makes the kernel flush every processor's address cache.
 void Surface::releaseBlankPages() {
     static const std::size_t kSystemPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    if (written_.empty() || kSystemPage != kPage) return;
+    if (pages_.empty() || kSystemPage != kPage) return;
     std::uint8_t* base = pixels_.data();
-    for (std::size_t page = 0; page < written_.size(); ++page) {
-        if (!written_[page]) continue;
-        written_[page] = false;
+    std::size_t runFrom = 0, runTo = 0;  // pages to give back, [runFrom, runTo)
+    auto giveBack = [&] {
+        if (runTo > runFrom) madvise(base + runFrom * kPage, (runTo - runFrom) * kPage, MADV_DONTNEED);
+        runFrom = runTo = 0;
+    };
+    for (std::size_t page = 0; page < pages_.size(); ++page) {
+        if (pages_[page] == kZeros) continue;
         std::size_t from = page * kPage, to = std::min(from + kPage, pixels_.size());
-        if (to - from != kPage) continue;  // the storage's last, partial page
         const std::uint8_t* p = base + from;
-        bool blank = p[0] == 0 && std::memcmp(p, p + 1, kPage - 1) == 0;
-        if (blank) madvise(base + from, kPage, MADV_DONTNEED);
+        if (p[0] != 0 || std::memcmp(p, p + 1, to - from - 1) != 0) {
+            pages_[page] = kWritten;
+            continue;
+        }
+        if (pages_[page] == kWritten) {
+            pages_[page] = kBlankOnce;
+            continue;
+        }
+        pages_[page] = kZeros;
+        if (to - from != kPage) continue;  // the last, partial page stays
+        if (runTo != page) giveBack();
+        if (runTo == runFrom) runFrom = page;
+        runTo = page + 1;
     }
+    giveBack();
 }
 
 void Surface::fill(const Rect& r, Color c, const Region& clip) {
@@ -113,11 +129,14 @@ void Surface::fill(const Rect& r, Color c, const Region& clip) {
     for (const Rect& cr : clip.rects()) {
         Rect a = target.intersect(cr);
         if (a.empty()) continue;
-        for (int y = a.top; y < a.bottom; ++y)
-            std::fill_n(pixels_.begin() + static_cast<long>(y) * width_ + a.left, a.width(),
-                        stored);
-        touch(static_cast<size_t>(a.top) * width_ + a.left,
-              static_cast<size_t>(a.bottom - 1) * width_ + a.right);
+        for (int y = a.top; y < a.bottom; ++y) {
+            std::size_t from = static_cast<size_t>(y) * width_ + a.left;
+            if (stored == 0 && !dirty(from, from + a.width())) continue;  // zeros already
+            std::fill_n(pixels_.begin() + static_cast<long>(from), a.width(), stored);
+        }
+        if (stored != 0)
+            touch(static_cast<size_t>(a.top) * width_ + a.left,
+                  static_cast<size_t>(a.bottom - 1) * width_ + a.right);
     }
 }
 

@@ -88,7 +88,8 @@ public:
     // memory only where it holds something else: each pixel is stored XORed
     // with blank, so a blank page is a page of zeros the kernel need not
     // keep.  releaseBlankPages() gives back those that were written to and
-    // hold only blank pixels again.
+    // have held only blank pixels since the call before; filling with blank
+    // where nothing else was writes nothing.
     static Surface Sparse(int width, int height, std::uint8_t blank);
 
     int width() const { return width_; }
@@ -120,18 +121,33 @@ public:
     void copyFrom(const Surface& src, const Rect& srcRect, int dx, int dy, const Region& clip);
 
 private:
-    // Notes that stored pixels [from, to) were written, for releaseBlankPages.
+    // What a sparse surface knows of each page of its storage.
+    enum Page : std::uint8_t {
+        kZeros,     // all zeros: given back, or never written
+        kWritten,   // may hold a pixel that is not blank
+        kBlankOnce  // written, but found blank by the last release
+    };
+    // Notes that stored pixels [from, to) may no longer be zero.
     void touch(std::size_t from, std::size_t to) {
-        if (!written_.empty())
+        if (!pages_.empty())
             for (std::size_t page = from / kPage; page <= (to - 1) / kPage; ++page)
-                written_[page] = true;
+                pages_[page] = kWritten;
+    }
+    // Whether stored pixels [from, to) may hold something but zeros.
+    bool dirty(std::size_t from, std::size_t to) const {
+        if (pages_.empty()) return true;
+        for (std::size_t page = from / kPage; page <= (to - 1) / kPage; ++page)
+            if (pages_[page] != kZeros) return true;
+        return false;
     }
     static constexpr std::size_t kPage = 4096;
 
     int width_ = 0, height_ = 0;
     std::uint8_t blank_ = 0;
     Pixels pixels_;
-    std::vector<bool> written_;  // a sparse surface's pages written since the last release
+    // A sparse surface's pages.  A blank fill skips those of zeros: writing
+    // zeros there would only make the kernel find a page for them.
+    std::vector<Page> pages_;
 };
 
 }  // namespace gfx

@@ -103,7 +103,7 @@ private:
     bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
     void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
 
-    static constexpr unsigned kPushesPerRelease = 16;
+    static constexpr unsigned kPushesPerRelease = 32;
 
     Connection& conn_;
     PictureWriter& writer_;

@@ -70,10 +70,14 @@ TEST(SparseSurface, GivesBackPagesThatHoldOnlyBlankPixels) {
     Surface s = Surface::Sparse(1280, 1024, kBlank);
     Region all(s.bounds());
     EXPECT_FALSE(Resident(s, 600, 500)) << "nothing written: nothing in memory";
+    s.fill({0, 400, 1280, 600}, static_cast<Color>(kBlank), all);  // a bare desktop painted
+    EXPECT_FALSE(Resident(s, 600, 500)) << "blank over blank writes nothing";
     s.fill({600, 500, 632, 532}, Red, all);   // a sprite
     s.fill({100, 900, 132, 932}, Blue, all);  // another, far away
     EXPECT_TRUE(Resident(s, 600, 500));
     s.fill({600, 500, 632, 532}, static_cast<Color>(kBlank), all);  // the first erased
+    s.releaseBlankPages();
+    EXPECT_TRUE(Resident(s, 600, 500)) << "blank once: kept, a sprite may come back";
     s.releaseBlankPages();
     for (int y = 500; y < 532; ++y) EXPECT_FALSE(Resident(s, 600, y)) << "row " << y;
     EXPECT_TRUE(Resident(s, 100, 900)) << "a page still holding a sprite stays";
