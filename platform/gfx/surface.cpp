@@ -85,8 +85,10 @@ Surface Surface::Sparse(int width, int height, std::uint8_t blank) {
 }
 
 void Surface::readRow(int x, int y, int n, std::uint8_t* out) const {
-    const std::uint8_t* row = pixels_.data() + static_cast<size_t>(y) * width_ + x;
-    for (int i = 0; i < n; ++i) out[i] = row[i] ^ blank_;
+    const std::uint8_t* __restrict row = pixels_.data() + static_cast<size_t>(y) * width_ + x;
+    std::uint8_t* __restrict to = out;
+    const std::uint8_t blank = blank_;  // a local: out may not be taken to alias it
+    for (int i = 0; i < n; ++i) to[i] = row[i] ^ blank;
 }
 
 // Only pages written to are looked at.  A page blank at two calls in a row
@@ -141,6 +143,7 @@ void Surface::fill(const Rect& r, Color c, const Region& clip) {
 }
 
 void Surface::drawIcon(const Icon& icon, int x, int y, const Region& clip) {
+    const std::uint8_t blank = blank_;  // a local: the rows written may not alias it
     Rect target = Rect{x, y, x + icon.width, y + icon.height}.intersect(bounds());
     if (target.empty()) return;
     for (const Rect& cr : clip.rects()) {
@@ -150,7 +153,7 @@ void Surface::drawIcon(const Icon& icon, int x, int y, const Region& clip) {
             std::uint8_t* row = pixels_.data() + static_cast<size_t>(py) * width_;
             size_t from = static_cast<size_t>(py - y) * icon.width - x;  // icon index of px = from + px
             for (int px = a.left; px < a.right; ++px)
-                if (icon.opaque[from + px]) row[px] = icon.pixels[from + px] ^ blank_;
+                if (icon.opaque[from + px]) row[px] = icon.pixels[from + px] ^ blank;
         }
         touch(static_cast<size_t>(a.top) * width_ + a.left,
               static_cast<size_t>(a.bottom - 1) * width_ + a.right);

@@ -158,8 +158,16 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
 }
 
 // Handles every event already received.  Returns whether there was any.
+// The window tree's connection is read once a wake-up (every time while a
+// menu or a move has the pointer): each read there brings back the echoes
+// of the moves just sent, and reading again for those would cost a round
+// of failed reads and another pass of the loop.
 bool X11Desktop::handlePending() {
-    bool any = DrainEvents(watch_, [this](XEvent& e) { dispatch(e); });
+    bool any = false;
+    if (watchDue_ || own_.busy()) {
+        watchDue_ = false;
+        any = DrainEvents(watch_, [this](XEvent& e) { dispatch(e); });
+    }
     any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); }) || any;
     own_.flushMotion();
     return any;
@@ -174,6 +182,7 @@ bool X11Desktop::handlePending() {
 // everything for our own windows come on the main connection, which is
 // always listened to.
 void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
+    watchDue_ = true;
     int timeout = -1;
     if (deadline) {
         auto left = static_cast<std::int32_t>(*deadline - now());

@@ -119,6 +119,7 @@ private:
     std::map<HWND, std::pair<gfx::Rect, bool>> traced_;  // own windows as last traced
     bool stackingChanged_ = false;
     bool echoesDue_ = false;  // our sprite windows moved: their configure notices come back
+    bool watchDue_ = true;    // the window tree's connection is read on this wake-up
     std::uint32_t lastLowered_ = 0;
     bool endRequested_ = false;
     bool endNow_ = false;
