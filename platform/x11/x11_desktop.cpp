@@ -159,13 +159,16 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
 
 // Handles every event already received.  Returns whether there was any.
 // The window tree's connection is read once a wake-up (every time while a
-// menu or a move has the pointer): each read there brings back the echoes
-// of the moves just sent, and reading again for those would cost a round
-// of failed reads and another pass of the loop.
+// menu or a move has the pointer, and at least every kWatchLatencyMs while
+// events keep the loop from sleeping): each read there brings back the
+// echoes of the moves just sent, and reading again for those would cost a
+// round of failed reads and another pass of the loop.
 bool X11Desktop::handlePending() {
     bool any = false;
-    if (watchDue_ || own_.busy()) {
+    std::uint32_t t = now();
+    if (watchDue_ || own_.busy() || static_cast<std::int32_t>(t - watchRead_) >= kWatchLatencyMs) {
         watchDue_ = false;
+        watchRead_ = t;
         any = DrainEvents(watch_, [this](XEvent& e) { dispatch(e); });
     }
     any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); }) || any;

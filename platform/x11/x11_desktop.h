@@ -120,6 +120,7 @@ private:
     bool stackingChanged_ = false;
     bool echoesDue_ = false;  // our sprite windows moved: their configure notices come back
     bool watchDue_ = true;    // the window tree's connection is read on this wake-up
+    std::uint32_t watchRead_ = 0;  // when it was read last (now())
     std::uint32_t lastLowered_ = 0;
     bool endRequested_ = false;
     bool endNow_ = false;
