@@ -170,6 +170,11 @@ bool X11Desktop::handlePending() {
         watchDue_ = false;
         watchRead_ = t;
         any = DrainEvents(watch_, [this](XEvent& e) { dispatch(e); });
+        // What the tree's changes make the program do goes out on the next
+        // pass, which comes at once: the main connection is sent to and
+        // read then, once for both (but every pass while a menu or a move
+        // waits for its input there).
+        if (any && !own_.busy()) return true;
     }
     any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); }) || any;
     own_.flushMotion();
