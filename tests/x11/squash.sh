@@ -24,7 +24,7 @@ squash() {
     || { "$XPROBE" shot "$WORK/nosplat.png"; fail "no splat is seen at $x,$y"; }
   wait_until 2 '[ "$(trace count draw icon=SKTX_SPLAT x=$x y=$y)" = 1 ]' \
     || fail "button $1 at $x,$y did not squash the $icon there"
-  wait_until 3 '[ "$(pixels_in "$x" "$y" 32 32 $BG)" = 0 ]' || { "$XPROBE" shot "$WORK/splat.png"; fail "the splat at $x,$y was not erased: $(pixels_in "$x" "$y" 32 32 $BG) pixels"; }
+  wait_until 3 '[ "$(sprite_pixels_in "$x" "$y" 32 32 $BG)" = 0 ]' || { "$XPROBE" shot "$WORK/splat.png"; fail "the splat at $x,$y was not erased: $(sprite_pixels_in "$x" "$y" 32 32 $BG) pixels"; }
   local shown
   wait_until 2 '[ "$(trace lifetime "$x" "$y" SKTX_SPLAT)" != -1 ]' || fail "the splat's end was not traced"
   shown=$(trace lifetime "$x" "$y" SKTX_SPLAT)

@@ -194,17 +194,37 @@ trace_has() { [ "$(trace count "$@")" -gt 0 ]; }
 
 # Pixel checks: counts of pixels NOT of a colour.
 pixels_in() { "$XPROBE" count "$@"; }
+# icon_rect: "L T R B" of the program's own icon on the desktop while the
+# program runs and shows it; nothing otherwise.
+icon_rect() {
+  if [ -n "$SK_PID" ] && kill -0 "$SK_PID" 2>/dev/null && [ -f "$TRACE" ] \
+     && [ "$(trace count shown kind=icon)" -gt "$(trace count hidden kind=icon)" ]; then
+    trace field shown rect kind=icon
+  fi
+}
 # pixels_outside X Y W H RRGGBB leaves out the program's own icon on the
 # desktop too while the program runs: the icon is not a sprite.
 pixels_outside() {
-  local icon=()
-  if [ -n "$SK_PID" ] && kill -0 "$SK_PID" 2>/dev/null && [ -f "$TRACE" ] \
-     && [ "$(trace count shown kind=icon)" -gt "$(trace count hidden kind=icon)" ]; then
-    local r
-    read -r -a r < <(trace field shown rect kind=icon)
+  local icon=() r
+  if read -r -a r < <(icon_rect) && [ "${#r[@]}" = 4 ]; then
     icon=("${r[0]}" "${r[1]}" $((r[2] - r[0])) $((r[3] - r[1])))
   fi
   "$XPROBE" outside "${@:1:4}" "${icon[@]}" "$5"
+}
+# sprite_pixels_in X Y W H RRGGBB: pixels_in, less those of the program's
+# icon where the two overlap (the icon may come up beside a sprite, as
+# when a tray that never docks it gives way to the desktop icon).
+sprite_pixels_in() {
+  local n r l t rr b
+  n=$(pixels_in "$@")
+  if read -r -a r < <(icon_rect) && [ "${#r[@]}" = 4 ]; then
+    l=$(($1 > r[0] ? $1 : r[0])) t=$(($2 > r[1] ? $2 : r[1]))
+    rr=$(($1 + $3 < r[2] ? $1 + $3 : r[2])) b=$(($2 + $4 < r[3] ? $2 + $4 : r[3]))
+    if [ "$l" -lt "$rr" ] && [ "$t" -lt "$b" ]; then
+      n=$((n - $(pixels_in "$l" "$t" $((rr - l)) $((b - t)) "$5")))
+    fi
+  fi
+  echo "$n"
 }
 
 # geometry_of ID: where a window's own area is on the screen, as "X Y W H".
