@@ -149,12 +149,11 @@ std::optional<Surface> toSurface(const Header& hd, const std::vector<std::uint8_
     return s;
 }
 
-// A sparse surface stores its pixels XORed with its blank value: written
-// out, they are values again.
+// The surface's pixels as values (a sparse surface stores them otherwise).
 Pixels ValuesOf(const Surface& s) {
-    Pixels values(s.pixels());
-    if (s.blank() != 0)
-        for (std::uint8_t& c : values) c ^= s.blank();
+    Pixels values(s.pixels().size());
+    for (int y = 0; y < s.height(); ++y)
+        s.readRow(0, y, s.width(), values.data() + static_cast<std::size_t>(y) * s.width());
     return values;
 }
 

@@ -7,14 +7,13 @@
 #pragma once
 
 #include <array>
-#include <new>
-#include <utility>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/zeroed_allocator.h"
 
 namespace gfx {
 
@@ -53,31 +52,6 @@ struct Icon {
     std::vector<std::uint8_t> opaque;  // same size as pixels: 1 where the icon has a colour
 };
 
-// Memory for pixels that starts out as zeros and is not written to make it
-// so: a large block comes straight from the kernel (whole pages, not
-// resident until written), a small one from calloc.
-template <class T>
-struct ZeroedAllocator {
-    using value_type = T;
-    static constexpr std::size_t kPageBlock = 64 * 1024;  // from here on, whole pages
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) {}
-    T* allocate(std::size_t n);
-    void deallocate(T* p, std::size_t n);
-    template <class U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;  // already zero: no value-initializing pass
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    template <class U>
-    bool operator==(const ZeroedAllocator<U>&) const {
-        return true;
-    }
-};
 using Pixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
 
 class Surface {
