@@ -42,10 +42,14 @@ fresh_dump
 read -r l t r b iconic < <(window Clock)
 [ "$iconic" = 0 ] || fail "the clock starts minimized"
 xdotool mousemove --window "$WID" $((2 * (r - 30))) $((2 * (t + 12))) click 1
-sleep 0.3
-fresh_dump
-read -r _ _ _ _ iconic < <(window Clock)
-[ "$iconic" = 1 ] || fail "a click at twice the minimize box's place did not minimize the clock"
+# A dump asked for as the click arrives may be written before the click is
+# handled: ask again until the clock shows minimized, for a few seconds.
+clock_minimized() {
+  fresh_dump
+  read -r _ _ _ _ iconic < <(window Clock)
+  [ "$iconic" = 1 ]
+}
+wait_until 3 clock_minimized || fail "a click at twice the minimize box's place did not minimize the clock"
 ok "a click at scale 2 presses the screen's pixel under it"
 
 kill -TERM "$SK_PID"
