@@ -1,6 +1,11 @@
 #include "platform/gfx/font_libraries.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -16,6 +21,29 @@ bool find(void* library, const char* name, F& function, std::string& error) {
     function = reinterpret_cast<F>(dlsym(library, name));
     if (!function && error.empty()) error = std::string("no ") + name;
     return function != nullptr;
+}
+
+// fontconfig's parser grows the stack well past what the program ever uses
+// (a hundred kilobytes, against a few for the rest): once it has returned,
+// those pages below this frame hold nothing, and are given back.  A margin
+// is kept for the calls to come, so that they need not fault pages in again.
+void ReleaseStackBelowHere() {
+#if defined(__GLIBC__)
+    constexpr std::uintptr_t kMargin = 16 * 1024;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+    void* low = nullptr;
+    std::size_t size = 0;
+    bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
+    pthread_attr_destroy(&attr);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    volatile char here = 0;
+    const auto from = reinterpret_cast<std::uintptr_t>(low);
+    const auto to = (reinterpret_cast<std::uintptr_t>(&here) - kMargin) & ~(page - 1);
+    // The main thread's stack is reported at its full limit, most of it not
+    // yet mapped: madvise skips the gap (and says so, which is no failure).
+    if (known && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#endif
 }
 
 }  // namespace
@@ -61,6 +89,7 @@ FontLibraries::~FontLibraries() {
     // needs little more.
     malloc_trim(0);
 #endif
+    if (openCount == 0) ReleaseStackBelowHere();
 }
 
 }  // namespace gfx

@@ -78,8 +78,11 @@ void OpaqueRuns(const Surface& s, const Rect& area, std::vector<Rect>& out) {
     above.clear();
     for (int y = a.top; y < a.bottom; ++y) {
         runs.clear();
-        RowRuns(s.pixels().data() + static_cast<std::size_t>(y) * s.width() + a.left, a.left,
-                a.width(), s.blank(), runs);
+        for (int x = a.left; x < a.right;) {
+            const int n = std::min(s.storedRun(x), a.right - x);
+            RowRuns(s.stored(x, y), x, n, s.blank(), runs);
+            x += n;
+        }
         current.clear();
         std::size_t match = 0;
         for (std::size_t i = 0; i < runs.size(); i += 2) {

@@ -151,7 +151,7 @@ std::optional<Surface> toSurface(const Header& hd, const std::vector<std::uint8_
 
 // The surface's pixels as values (a sparse surface stores them otherwise).
 Pixels ValuesOf(const Surface& s) {
-    Pixels values(s.pixels().size());
+    Pixels values(static_cast<std::size_t>(s.width()) * s.height());
     for (int y = 0; y < s.height(); ++y)
         s.readRow(0, y, s.width(), values.data() + static_cast<std::size_t>(y) * s.width());
     return values;

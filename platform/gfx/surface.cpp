@@ -50,8 +50,14 @@ Surface::Surface(int width, int height, Color fill)
 }
 
 Surface Surface::Sparse(int width, int height, std::uint8_t blank) {
-    Surface s(width, height);  // all zeros: all blank
+    Surface s;
+    s.width_ = width;
+    s.height_ = height;
     s.blank_ = blank;
+    s.striped_ = true;
+    s.stripSize_ = (static_cast<std::size_t>(kStrip) * height + kPage - 1) / kPage * kPage;
+    s.pixels_.resize((static_cast<std::size_t>(width) + kStrip - 1) / kStrip * s.stripSize_);
+    // all zeros: all blank
     // Pages are only given back where the storage starts on one.
     if (reinterpret_cast<std::uintptr_t>(s.pixels_.data()) % kPage == 0)
         s.pages_.assign((s.pixels_.size() + kPage - 1) / kPage, kZeros);
@@ -59,10 +65,15 @@ Surface Surface::Sparse(int width, int height, std::uint8_t blank) {
 }
 
 void Surface::readRow(int x, int y, int n, std::uint8_t* out) const {
-    const std::uint8_t* __restrict row = pixels_.data() + static_cast<size_t>(y) * width_ + x;
-    std::uint8_t* __restrict to = out;
     const std::uint8_t blank = blank_;  // a local: out may not be taken to alias it
-    for (int i = 0; i < n; ++i) to[i] = row[i] ^ blank;
+    std::uint8_t* __restrict to = out;
+    for (int end = x + n; x < end;) {
+        const int run = std::min(storedRun(x), end - x);
+        const std::uint8_t* __restrict from = stored(x, y);
+        for (int i = 0; i < run; ++i) to[i] = from[i] ^ blank;
+        to += run;
+        x += run;
+    }
 }
 
 // Only pages written to are looked at.  A page blank at two calls in a row
@@ -101,18 +112,15 @@ void Surface::releaseBlankPages() {
 
 void Surface::fill(const Rect& r, Color c, const Region& clip) {
     Rect target = r.intersect(bounds());
-    const auto stored = static_cast<std::uint8_t>(c ^ blank_);
+    const auto value = static_cast<std::uint8_t>(c ^ blank_);
     for (const Rect& cr : clip.rects()) {
         Rect a = target.intersect(cr);
         if (a.empty()) continue;
-        for (int y = a.top; y < a.bottom; ++y) {
-            std::size_t from = static_cast<size_t>(y) * width_ + a.left;
-            if (stored == 0 && !dirty(from, from + a.width())) continue;  // zeros already
-            std::fill_n(pixels_.begin() + static_cast<long>(from), a.width(), stored);
-        }
-        if (stored != 0)
-            touch(static_cast<size_t>(a.top) * width_ + a.left,
-                  static_cast<size_t>(a.bottom - 1) * width_ + a.right);
+        forEachRun(a, [&](std::size_t from, int, int, int n) {
+            if (value == 0 && !dirty(from, from + n)) return;  // zeros already
+            std::fill_n(pixels_.data() + from, n, value);
+            if (value != 0) touch(from, from + n);
+        });
     }
 }
 
@@ -123,14 +131,15 @@ void Surface::drawIcon(const Icon& icon, int x, int y, const Region& clip) {
     for (const Rect& cr : clip.rects()) {
         Rect a = target.intersect(cr);
         if (a.empty()) continue;
-        for (int py = a.top; py < a.bottom; ++py) {
-            std::uint8_t* row = pixels_.data() + static_cast<size_t>(py) * width_;
-            size_t from = static_cast<size_t>(py - y) * icon.width - x;  // icon index of px = from + px
-            for (int px = a.left; px < a.right; ++px)
-                if (icon.opaque[from + px]) row[px] = icon.pixels[from + px] ^ blank;
-        }
-        touch(static_cast<size_t>(a.top) * width_ + a.left,
-              static_cast<size_t>(a.bottom - 1) * width_ + a.right);
+        forEachRun(a, [&](std::size_t at, int px, int py, int n) {
+            std::uint8_t* __restrict out = pixels_.data() + at;
+            const size_t from = static_cast<size_t>(py - y) * icon.width + (px - x);
+            const std::uint8_t* opaque = icon.opaque.data() + from;
+            const std::uint8_t* colour = icon.pixels.data() + from;
+            for (int i = 0; i < n; ++i)
+                if (opaque[i]) out[i] = colour[i] ^ blank;
+            touch(at, at + n);
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 // pictures.  All drawing takes a clip region in surface coordinates.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,22 +65,32 @@ public:
     // keep.  releaseBlankPages() gives back those that were written to and
     // have held only blank pixels since the call before; filling with blank
     // where nothing else was writes nothing.
+    //
+    // Its pixels are stored in strips 64 pixels wide, one after the other,
+    // each row by row, so that a page holds a 64 x 64 tile: a small picture
+    // anywhere takes one to four pages, where whole rows of the surface
+    // would take a page for every three or four of its rows.
     static Surface Sparse(int width, int height, std::uint8_t blank);
 
     int width() const { return width_; }
     int height() const { return height_; }
     Rect bounds() const { return {0, 0, width_, height_}; }
-    std::uint8_t at(int x, int y) const {
-        return pixels_[static_cast<size_t>(y) * width_ + x] ^ blank_;
-    }
+    std::uint8_t at(int x, int y) const { return pixels_[offset(x, y)] ^ blank_; }
     void set(int x, int y, std::uint8_t c) {
-        std::size_t i = static_cast<size_t>(y) * width_ + x;
+        std::size_t i = offset(x, y);
         pixels_[i] = c ^ blank_;
         touch(i, i + 1);
     }
-    // The pixels as stored, row by row: each is its value XOR blank(), which
-    // is 0 for every surface but a sparse one.
+    // The pixels row by row, width() to a row.  Not for a sparse surface,
+    // which stores them otherwise (readRow and stored read any surface).
     const Pixels& pixels() const { return pixels_; }
+    // Pixel (x, y) as stored: its value XOR blank(), which is 0 for every
+    // surface but a sparse one.  The next storedRun(x) pixels of the row
+    // follow it.
+    const std::uint8_t* stored(int x, int y) const { return pixels_.data() + offset(x, y); }
+    int storedRun(int x) const {
+        return striped_ ? std::min(kStrip - (x & (kStrip - 1)), width_ - x) : width_ - x;
+    }
     std::uint8_t blank() const { return blank_; }
     // Copies n pixels of row y from x on into out, as values.
     void readRow(int x, int y, int n, std::uint8_t* out) const;
@@ -101,6 +112,23 @@ private:
         kWritten,   // may hold a pixel that is not blank
         kBlankOnce  // written, but found blank by the last release
     };
+    static constexpr int kStrip = 64;  // a sparse surface's strip width, in pixels
+
+    std::size_t offset(int x, int y) const {
+        if (!striped_) return static_cast<std::size_t>(y) * width_ + x;
+        return static_cast<std::size_t>(x / kStrip) * stripSize_ +
+               static_cast<std::size_t>(y) * kStrip + static_cast<std::size_t>(x % kStrip);
+    }
+    // Calls f(offset, x, y, n) for each piece of r (inside the surface) that
+    // is stored in one run: n pixels of row y from x on.
+    template <typename F>
+    void forEachRun(const Rect& r, F&& f) const {
+        for (int x = r.left; x < r.right;) {
+            int n = std::min(storedRun(x), r.right - x);
+            for (int y = r.top; y < r.bottom; ++y) f(offset(x, y), x, y, n);
+            x += n;
+        }
+    }
     // Notes that stored pixels [from, to) may no longer be zero.
     void touch(std::size_t from, std::size_t to) {
         if (!pages_.empty())
@@ -118,6 +146,8 @@ private:
 
     int width_ = 0, height_ = 0;
     std::uint8_t blank_ = 0;
+    bool striped_ = false;
+    std::size_t stripSize_ = 0;  // bytes from one strip to the next
     Pixels pixels_;
     // A sparse surface's pages.  A blank fill skips those of zeros: writing
     // zeros there would only make the kernel find a page for them.

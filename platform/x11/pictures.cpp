@@ -54,16 +54,13 @@ void PictureWriter::fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t
     bool direct =
         img.bits_per_pixel == 32 &&
         img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    const std::uint8_t blank = s.blank();  // stored pixels are values XOR blank
-    auto value = [&](std::uint8_t stored) {
-        std::uint8_t c = stored ^ blank;
-        return pixel(c < kClearIndex ? c : clear);
-    };
+    auto value = [&](std::uint8_t c) { return pixel(c < kClearIndex ? c : clear); };
     const std::size_t stride = static_cast<std::size_t>(img.bytes_per_line) / 4;
     const int width = r.width() * scale;
+    row_.resize(static_cast<std::size_t>(r.width()));
+    const std::uint8_t* src = row_.data();
     for (int y = r.top; y < r.bottom; ++y) {
-        const std::uint8_t* src =
-            s.pixels().data() + static_cast<std::size_t>(y) * s.width() + r.left;
+        s.readRow(r.left, y, r.width(), row_.data());
         const int top = (y - r.top) * scale;
         if (direct) {
             std::uint32_t* row = buffer_.data() + static_cast<std::size_t>(top) * stride;

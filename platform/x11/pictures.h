@@ -53,6 +53,7 @@ private:
     };
     std::unique_ptr<XImage, ImageFree> image_;
     std::vector<std::uint32_t> buffer_;  // the image's pixels, 32-bit aligned
+    std::vector<std::uint8_t> row_;      // a row of the surface being written, as values
 };
 
 }  // namespace platform::x11

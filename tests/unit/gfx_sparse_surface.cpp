@@ -16,11 +16,22 @@ constexpr std::uint8_t kBlank = 16;
 // Whether the page holding the surface's pixel (x, y) is in memory.
 bool Resident(const Surface& s, int x, int y) {
     const long page = sysconf(_SC_PAGESIZE);
-    auto at = reinterpret_cast<std::uintptr_t>(s.pixels().data()) +
-              static_cast<std::uintptr_t>(y) * s.width() + x;
+    auto at = reinterpret_cast<std::uintptr_t>(s.stored(x, y));
     unsigned char in = 0;
     EXPECT_EQ(mincore(reinterpret_cast<void*>(at - at % page), 1, &in), 0);
     return in & 1;
+}
+
+// How many pages of the surface's storage are in memory.
+int ResidentPages(const Surface& s) {
+    const long page = sysconf(_SC_PAGESIZE);
+    auto from = reinterpret_cast<std::uintptr_t>(s.stored(0, 0));
+    auto to = reinterpret_cast<std::uintptr_t>(s.stored(s.width() - 1, s.height() - 1)) + 1;
+    std::vector<unsigned char> in((to - from + page - 1) / page);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(from), to - from, in.data()), 0);
+    int n = 0;
+    for (unsigned char c : in) n += c & 1;
+    return n;
 }
 
 Icon Checker(int size) {
@@ -75,6 +86,7 @@ TEST(SparseSurface, GivesBackPagesThatHoldOnlyBlankPixels) {
     s.fill({600, 500, 632, 532}, Red, all);   // a sprite
     s.fill({100, 900, 132, 932}, Blue, all);  // another, far away
     EXPECT_TRUE(Resident(s, 600, 500));
+    EXPECT_EQ(ResidentPages(s), 2 + 2) << "each sprite takes the two tiles it lies on, not its rows";
     s.fill({600, 500, 632, 532}, static_cast<Color>(kBlank), all);  // the first erased
     s.releaseBlankPages();
     EXPECT_TRUE(Resident(s, 600, 500)) << "blank once: kept, a sprite may come back";
