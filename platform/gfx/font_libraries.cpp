@@ -1,6 +1,5 @@
 #include "platform/gfx/font_libraries.h"
 
-#include <dlfcn.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,13 +14,6 @@ namespace gfx {
 namespace {
 
 int openCount = 0;  // FontLibraries alive: fontconfig is finished when the last goes
-
-template <typename F>
-bool find(void* library, const char* name, F& function, std::string& error) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    if (!function && error.empty()) error = std::string("no ") + name;
-    return function != nullptr;
-}
 
 // fontconfig's parser grows the stack well past what the program ever uses
 // (a hundred kilobytes, against a few for the rest): once it has returned,
@@ -48,41 +40,41 @@ void ReleaseStackBelowHere() {
 
 }  // namespace
 
-FontLibraries::FontLibraries() {
+FontLibraries::FontLibraries()
+    : freetype_(std::make_unique<SharedLibrary>("libfreetype.so.6")),
+      fontconfig_(std::make_unique<SharedLibrary>("libfontconfig.so.1")) {
     ++openCount;
-    freetype_ = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
-    fontconfig_ = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!freetype_ || !fontconfig_) {
-        const char* why = dlerror();
-        error_ = why ? why : "FreeType or fontconfig cannot be opened";
-        return;
-    }
-    bool found = find(freetype_, "FT_Init_FreeType", initFreeType, error_) &
-                 find(freetype_, "FT_Done_FreeType", doneFreeType, error_) &
-                 find(freetype_, "FT_New_Face", newFace, error_) &
-                 find(freetype_, "FT_Done_Face", doneFace, error_) &
-                 find(freetype_, "FT_Set_Pixel_Sizes", setPixelSizes, error_) &
-                 find(freetype_, "FT_Get_Char_Index", getCharIndex, error_) &
-                 find(freetype_, "FT_Load_Glyph", loadGlyph, error_) &
-                 find(fontconfig_, "FcInitLoadConfigAndFonts", initLoadConfigAndFonts, error_) &
-                 find(fontconfig_, "FcConfigDestroy", configDestroy, error_) &
-                 find(fontconfig_, "FcNameParse", nameParse, error_) &
-                 find(fontconfig_, "FcPatternDestroy", patternDestroy, error_) &
-                 find(fontconfig_, "FcConfigSubstitute", configSubstitute, error_) &
-                 find(fontconfig_, "FcDefaultSubstitute", defaultSubstitute, error_) &
-                 find(fontconfig_, "FcFontMatch", fontMatch, error_) &
-                 find(fontconfig_, "FcPatternGetString", patternGetString, error_);
-    ok_ = found;
+    SharedLibrary& ft = *freetype_;
+    ft.find("FT_Init_FreeType", initFreeType);
+    ft.find("FT_Done_FreeType", doneFreeType);
+    ft.find("FT_New_Face", newFace);
+    ft.find("FT_Done_Face", doneFace);
+    ft.find("FT_Set_Pixel_Sizes", setPixelSizes);
+    ft.find("FT_Get_Char_Index", getCharIndex);
+    ft.find("FT_Load_Glyph", loadGlyph);
+    SharedLibrary& fc = *fontconfig_;
+    fc.find("FcInitLoadConfigAndFonts", initLoadConfigAndFonts);
+    fc.find("FcConfigDestroy", configDestroy);
+    fc.find("FcNameParse", nameParse);
+    fc.find("FcPatternDestroy", patternDestroy);
+    fc.find("FcConfigSubstitute", configSubstitute);
+    fc.find("FcDefaultSubstitute", defaultSubstitute);
+    fc.find("FcFontMatch", fontMatch);
+    fc.find("FcPatternGetString", patternGetString);
+    ok_ = ft.ok() && fc.ok();
+    if (!ok_) error_ = !ft.ok() ? ft.error() : fc.error();
 }
 
 FontLibraries::~FontLibraries() {
-    if (--openCount == 0 && fontconfig_) {
+    if (--openCount == 0) {
         // fontconfig's own tables (object names, caches) go with it, or
         // they would be lost, not freed.
-        if (auto fini = reinterpret_cast<decltype(&FcFini)>(dlsym(fontconfig_, "FcFini"))) fini();
+        decltype(&FcFini) fini = nullptr;
+        fontconfig_->find("FcFini", fini);
+        if (fini) fini();
     }
-    if (fontconfig_) dlclose(fontconfig_);
-    if (freetype_) dlclose(freetype_);
+    fontconfig_.reset();
+    freetype_.reset();
 #if defined(__GLIBC__)
     // Loading a font fills the heap with fontconfig's tables, all freed by
     // now: give those pages back rather than keep them for a program that

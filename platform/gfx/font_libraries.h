@@ -12,7 +12,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <memory>
 #include <string>
+
+#include "platform/gfx/shared_library.h"
 
 namespace gfx {
 
@@ -45,8 +48,7 @@ public:
     decltype(&FcPatternGetString) patternGetString = nullptr;
 
 private:
-    void* freetype_ = nullptr;
-    void* fontconfig_ = nullptr;
+    std::unique_ptr<SharedLibrary> freetype_, fontconfig_;
     bool ok_ = false;
     std::string error_;
 };
