@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/gfx/opaque_runs.h"
 
 namespace platform::x11 {
 
@@ -19,10 +20,7 @@ IconPixmaps::IconPixmaps(Connection& conn, XWindow like, GC gc, PictureWriter& w
 
 IconPixmaps::~IconPixmaps() {
     if (!conn_.alive()) return;
-    for (const Entry& e : entries_) {
-        XFreePixmap(conn_.display(), e.pixmap);
-        XFreePixmap(conn_.display(), e.mask);
-    }
+    for (const Entry& e : entries_) XFreePixmap(conn_.display(), e.pixmap);
 }
 
 std::vector<std::uint8_t> IconPixmaps::LookOf(const gfx::Icon& icon) {
@@ -40,7 +38,7 @@ int IconPixmaps::entry(const gfx::Icon& icon) {
     if (found != byPicture_.end()) return found->second;
     if (icon.width <= 0 || icon.height <= 0 || !conn_.alive() || entries_.size() >= kMaxEntries)
         return kNone;
-    Entry e{icon.width, icon.height, LookOf(icon), 0, 0};
+    Entry e{icon.width, icon.height, LookOf(icon), 0, {}};
     gfx::Surface picture(icon.width, icon.height);
     for (int y = 0; y < icon.height; ++y)
         for (int x = 0; x < icon.width; ++x)
@@ -60,26 +58,21 @@ void IconPixmaps::send(Entry& e, const gfx::Surface& picture) {
                              static_cast<unsigned>(height), depth);
     // transparent: black, never shown
     writer_.put(e.pixmap, gc_, picture, picture.bounds(), 0, 0, gfx::Black, scale_);
-    // The mask as a bitmap: rows of whole bytes, the first pixel in the
-    // lowest bit.
-    int rowBytes = (width + 7) / 8;
-    std::vector<char> bits(static_cast<std::size_t>(rowBytes) * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (e.look[static_cast<std::size_t>(y / scale_) * e.width + x / scale_] !=
-                kTransparent)
-                bits[static_cast<std::size_t>(y) * rowBytes + x / 8] |=
-                    static_cast<char>(1 << (x % 8));
-    e.mask = XCreateBitmapFromData(d, like_, bits.data(), static_cast<unsigned>(width),
-                                   static_cast<unsigned>(height));
+    std::vector<gfx::Rect> opaque;
+    gfx::OpaqueRuns(picture, picture.bounds(), opaque);
+    e.shape.reserve(opaque.size());
+    for (const gfx::Rect& r : opaque)
+        e.shape.push_back({static_cast<short>(r.left * scale_), static_cast<short>(r.top * scale_),
+                           static_cast<unsigned short>(r.width() * scale_),
+                           static_cast<unsigned short>(r.height() * scale_)});
 }
 
 Pixmap IconPixmaps::picture(int entry) const {
     return entries_[static_cast<std::size_t>(entry)].pixmap;
 }
 
-Pixmap IconPixmaps::mask(int entry) const {
-    return entries_[static_cast<std::size_t>(entry)].mask;
+const std::vector<XRectangle>& IconPixmaps::shape(int entry) const {
+    return entries_[static_cast<std::size_t>(entry)].shape;
 }
 
 bool IconPixmaps::shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const {

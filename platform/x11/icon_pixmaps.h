@@ -2,9 +2,12 @@
 //
 // A roach's step draws one icon whole on bare desktop; sending those pixels
 // again each step would cost a 4 kB image.  Instead each picture goes to
-// the server once, as a pixmap with a bitmap of its opaque pixels, and a
-// sprite that the surface shows exactly as its icon (every opaque pixel of
-// the icon, nothing where the icon is transparent) is shown with those.
+// the server once, as a pixmap, and its opaque pixels are worked out once,
+// as the rectangles that shape a window to them; a sprite that the surface
+// shows exactly as its icon (every opaque pixel of the icon, nothing where
+// the icon is transparent) is shown with those.  (The shape goes as
+// rectangles rather than as a bitmap on the server: Xlib loads the cursor
+// library into any program that makes a bitmap.)
 // An entry keeps its own copy of the picture it was made from, and the
 // check compares the surface with that copy, never with the icon, so a
 // picture that went away or changed cannot put wrong pixels on the screen.
@@ -37,17 +40,17 @@ public:
     int entry(const gfx::Icon& icon);
     // Whether the surface shows exactly the entry's picture with its corner at r.
     bool shownAt(int entry, const gfx::Surface& s, const gfx::Rect& r) const;
-    // The entry's picture and its mask (1 where opaque), on the server, at
-    // the scale.
+    // The entry's picture, on the server, and its opaque pixels, in rows
+    // from top to bottom (YXSorted), both at the scale.
     Pixmap picture(int entry) const;
-    Pixmap mask(int entry) const;
+    const std::vector<XRectangle>& shape(int entry) const;
 
 private:
     struct Entry {
         int width = 0, height = 0;
         std::vector<std::uint8_t> look;  // palette index per pixel, 16 where transparent
         Pixmap pixmap = 0;
-        Pixmap mask = 0;
+        std::vector<XRectangle> shape;
     };
     static std::vector<std::uint8_t> LookOf(const gfx::Icon& icon);
     void send(Entry& e, const gfx::Surface& picture);

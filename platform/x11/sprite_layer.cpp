@@ -206,7 +206,10 @@ bool SpriteLayer::show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part
     if (whole) {
         if (w.icon != s.icon) {
             XSetWindowBackgroundPixmap(d, w.id, icons_->picture(s.icon));
-            XShapeCombineMask(d, w.id, ShapeBounding, 0, 0, icons_->mask(s.icon), ShapeSet);
+            const std::vector<XRectangle>& shape = icons_->shape(s.icon);
+            XShapeCombineRectangles(d, w.id, ShapeBounding, 0, 0,
+                                    const_cast<XRectangle*>(shape.data()),
+                                    static_cast<int>(shape.size()), ShapeSet, YXSorted);
             w.icon = s.icon;
             pictureChanged = true;
         }

@@ -103,7 +103,7 @@ private:
     bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
     void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
 
-    static constexpr unsigned kPushesPerRelease = 100;  // about 10 s of running roaches
+    static constexpr unsigned kPushesPerRelease = 25;  // 2 to 3 s of running roaches
 
     Connection& conn_;
     PictureWriter& writer_;

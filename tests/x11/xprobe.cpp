@@ -9,7 +9,8 @@
 //                                       EWMH window type: desktop, dock, normal
 //   xprobe lower ID                     put a window at the bottom of the stack
 //   xprobe count X Y W H RRGGBB         print how many pixels of that screen
-//                                       area are NOT of that colour
+//                                       area (its part on the screen) are
+//                                       NOT of that colour
 //   xprobe outside X Y W H [X Y W H] RRGGBB
 //                                       the same over the whole screen less that
 //                                       area, or those two (0 0 0 0: none)
@@ -33,6 +34,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -159,8 +161,13 @@ int Lower(Display* d, char** argv) {
 int Count(Display* d, char** argv) {
     int x = Int(argv[0]), y = Int(argv[1]), w = Int(argv[2]), h = Int(argv[3]);
     unsigned long want = Rgb(argv[4]);
+    // Only the part on the screen: a sprite may stand partly past an edge.
+    int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    int left = std::max(x, 0), top = std::max(y, 0);
+    int right = std::min(x + w, sw), bottom = std::min(y + h, sh);
     long n = 0;
-    for (unsigned long p : Grab(d, x, y, w, h)) n += p != want;
+    if (left < right && top < bottom)
+        for (unsigned long p : Grab(d, left, top, right - left, bottom - top)) n += p != want;
     std::printf("%ld\n", n);
     return 0;
 }
