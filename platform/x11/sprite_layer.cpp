@@ -132,7 +132,7 @@ int SpriteLayer::push(const SpritePlace& place) {
     std::size_t before = pool_.size();
     for (std::size_t i = 0; i < sprites_.size(); ++i)
         if (sprites_[i].touched && looks[i] != Look::Gone && sprites_[i].shown < 0)
-            sprites_[i].shown = takeWindow(sprites_[i].icon, freed);
+            sprites_[i].shown = takeWindow(sprites_[i].icon, looks[i] == Look::Whole, freed);
     if (pool_.size() != before) restack(place);  // new windows start on top: down first
 
     int moved = 0;
@@ -158,25 +158,40 @@ int SpriteLayer::push(const SpritePlace& place) {
     return moved;
 }
 
-// A window for a sprite: one given up in this batch when there is one (the
-// sprite's own, a step back: the step becomes a move), one showing the same
-// picture before any other; a new one when the pool has none to spare.
-int SpriteLayer::takeWindow(int icon, const std::vector<int>& freed) {
-    auto pick = [&](auto&& usable) -> int {
-        for (std::size_t k = 0; k < freed.size(); ++k) {
-            const Shown& w = pool_[static_cast<std::size_t>(freed[k])];
-            if (!w.inUse && usable(w)) return freed[k];
+// A window for a sprite: one given up in this batch when it shows the same
+// picture (the sprite's own, a step back: the step becomes a move), else one
+// off the screen, best one showing the same picture; a new one while the pool
+// has room; a window given up in this batch only when it has none.  A new
+// picture is given to a window off the screen rather than to one on it:
+// there its shape and background change unseen, and it is mapped at its new
+// place before the old one goes, where a window on the screen would have
+// the server repaint the desktop behind it twice, once for the new shape and
+// once for the move.
+int SpriteLayer::takeWindow(int icon, bool whole, const std::vector<int>& freed) {
+    auto take = [&](int k) {
+        pool_[static_cast<std::size_t>(k)].inUse = true;
+        return k;
+    };
+    auto freedWith = [&](auto&& usable) -> int {
+        for (int k : freed) {
+            const Shown& w = pool_[static_cast<std::size_t>(k)];
+            if (!w.inUse && usable(w)) return k;
         }
+        return -1;
+    };
+    auto spareWith = [&](auto&& usable) -> int {
         for (std::size_t k = 0; k < pool_.size(); ++k)
             if (!pool_[k].inUse && !pool_[k].mapped && usable(pool_[k])) return static_cast<int>(k);
         return -1;
     };
-    int found = pick([icon](const Shown& w) { return w.icon == icon; });
-    if (found < 0) found = pick([](const Shown&) { return true; });
-    if (found >= 0) {
-        pool_[static_cast<std::size_t>(found)].inUse = true;
-        return found;
-    }
+    auto sameIcon = [icon](const Shown& w) { return w.icon == icon; };
+    auto any = [](const Shown&) { return true; };
+    int found = freedWith(sameIcon);
+    if (found < 0 && !whole) found = freedWith(any);  // a picture of its own: sent anyway
+    if (found < 0) found = spareWith(sameIcon);
+    if (found < 0) found = spareWith(any);
+    if (found < 0 && pool_.size() >= kMaxWindows) found = freedWith(any);
+    if (found >= 0) return take(found);
     Display* d = conn_.display();
     XSetWindowAttributes a{};
     a.override_redirect = True;

@@ -10,10 +10,15 @@
 // A sprite shown exactly as its icon (every opaque pixel of the icon,
 // nothing where the icon is transparent, no newer sprite over it: the usual
 // roach on bare desktop)
-// has the icon's picture as its window's background and the icon's mask as
-// its shape, both made once per icon on the server, so a step costs an
-// XMoveWindow and, when the heading changed, a background, a shape and a
-// clear.  The newest sprite owns its whole rectangle; an older one only
+// has the icon's picture as its window's background and the icon's opaque
+// pixels as its shape, both made once per icon, so a step in the same
+// heading costs an XMoveWindow.  A step in a new heading takes a window off
+// the screen (a spare, best one with that picture already), sets its
+// background, shape and place there, maps it and unmaps the old one: the
+// server repaints the desktop behind a shaped window once, where changing
+// the shape of the window on the screen and moving it would have it
+// repaint twice, and that painting is most of what sprites cost it.  The
+// newest sprite owns its whole rectangle; an older one only
 // what newer ones leave it.  A sprite that is only partly left (an erase
 // that covered part of it, another sprite drawn over it) shows what the
 // surface holds in the part it owns: its window gets a picture of its own
@@ -21,8 +26,8 @@
 // shows stays exactly what the program's desktop holds, whichever window
 // lies on top.  A
 // sprite with no pixel left gives its window back to the pool (unmapped);
-// a sprite drawn in the same batch takes it again, which makes a step a
-// move.  No request waits for a reply.
+// a sprite drawn in the same batch with the same picture takes it again,
+// which makes a step a move.  No request waits for a reply.
 //
 // A press on a sprite's opaque pixels reaches us through its window; every
 // other press goes where it always went.
@@ -99,10 +104,12 @@ private:
         int shown = -1;  // index into pool_
     };
 
-    int takeWindow(int icon, const std::vector<int>& freed);
+    int takeWindow(int icon, bool whole, const std::vector<int>& freed);
     bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
     void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
 
+    // Enough for ten roaches, a splat and a spare window for each of them.
+    static constexpr std::size_t kMaxWindows = 24;
     static constexpr unsigned kPushesPerRelease = 25;  // 2 to 3 s of running roaches
 
     Connection& conn_;
