@@ -136,8 +136,12 @@ void Surface::drawIcon(const Icon& icon, int x, int y, const Region& clip) {
             const size_t from = static_cast<size_t>(py - y) * icon.width + (px - x);
             const std::uint8_t* opaque = icon.opaque.data() + from;
             const std::uint8_t* colour = icon.pixels.data() + from;
-            for (int i = 0; i < n; ++i)
-                if (opaque[i]) out[i] = colour[i] ^ blank;
+            // A select rather than a branch, so that the loop is done
+            // sixteen pixels at a time.
+            for (int i = 0; i < n; ++i) {
+                const auto keep = static_cast<std::uint8_t>(opaque[i] ? 0 : 0xFF);
+                out[i] = static_cast<std::uint8_t>((out[i] & keep) | ((colour[i] ^ blank) & ~keep));
+            }
             touch(at, at + n);
         });
     }
