@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -159,7 +160,7 @@ public:
     EventSink& sink() { return events ? *events : nullEvents; }
 
     // Windows
-    std::map<HWND, std::unique_ptr<Window>> windows;
+    std::unordered_map<HWND, std::unique_ptr<Window>> windows;  // looked up on every call
     std::vector<HWND> topLevel;  // stacking order, top first
     HWND desktopWindow = 0;
     FARPROC desktopOwnProc = 0;  // the desktop's procedure before any program replaced it

@@ -50,6 +50,7 @@ public:
         ours_.insert(w);
         sprites_.insert(w);
     }
+    bool isSprite(XWindow w) const { return sprites_.count(w) != 0; }
 
     // Selects the root's events and reads the whole tree.  Needs the
     // layer's context to be current.

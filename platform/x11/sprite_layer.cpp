@@ -90,7 +90,7 @@ enum class Look { Whole, Part, Gone };
 
 }  // namespace
 
-int SpriteLayer::push(const SpritePlace& place) {
+int SpriteLayer::push(const std::function<SpritePlace()>& place) {
     if (!conn_.alive()) {
         changed_.clear();
         return 0;
@@ -133,7 +133,7 @@ int SpriteLayer::push(const SpritePlace& place) {
     for (std::size_t i = 0; i < sprites_.size(); ++i)
         if (sprites_[i].touched && looks[i] != Look::Gone && sprites_[i].shown < 0)
             sprites_[i].shown = takeWindow(sprites_[i].icon, looks[i] == Look::Whole, freed);
-    if (pool_.size() != before) restack(place);  // new windows start on top: down first
+    if (pool_.size() != before) restack(place());  // new windows start on top: down first
 
     int moved = 0;
     for (std::size_t i = 0; i < sprites_.size(); ++i) {

@@ -80,8 +80,9 @@ public:
     // A sprite was drawn here, of this picture when it is an icon.
     void spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture = nullptr);
     // Sends what changed since the last push.  New windows are put in place
-    // before they are mapped.  Returns how many windows were moved.
-    int push(const SpritePlace& place);
+    // (asked of `place` only then) before they are mapped.  Returns how many
+    // windows were moved.
+    int push(const std::function<SpritePlace()>& place);
     // Puts every sprite window back in place: one request, two at most.
     void restack(const SpritePlace& place);
 

@@ -66,7 +66,7 @@ void X11Desktop::start() {
     mirror_.start();
     if (conn_.randrEventBase() >= 0)
         XRRSelectInput(conn_.display(), conn_.root(), RRScreenChangeNotifyMask);
-    layer_.push(mirror_.spritePlace());
+    layer_.push([this] { return mirror_.spritePlace(); });
     XFlush(conn_.display());
     XFlush(watch_.display());
     trace("start", {{"screen", {width_, height_}},
@@ -76,7 +76,7 @@ void X11Desktop::start() {
 }
 
 void X11Desktop::finish() {
-    layer_.push(mirror_.spritePlace());
+    layer_.push([this] { return mirror_.spritePlace(); });
     if (connected()) {
         XSync(watch_.display(), False);
         XSync(conn_.display(), False);
@@ -133,7 +133,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (connected()) {
         if (own_.push(mirror_.wmPresent())) stackingChanged_ = true;
         if (stackingChanged_) keepSpritesInPlace();
-        if (layer_.push(mirror_.spritePlace()) > 0) echoesDue_ = true;
+        if (layer_.push([this] { return mirror_.spritePlace(); }) > 0) echoesDue_ = true;
     }
     bool any = handlePending();
     if (!connected()) {
@@ -287,7 +287,9 @@ void X11Desktop::onDestroy(XEvent& e) {
 
 void X11Desktop::onMap(XEvent& e) {
     mirror_.mapped(e.xmap);
-    stackingChanged_ = true;
+    // A sprite window mapped where it already lay in the stack (most steps
+    // in a new heading map one) cannot have put the sprites out of place.
+    if (!mirror_.isSprite(e.xmap.window)) stackingChanged_ = true;
 }
 
 void X11Desktop::onUnmap(XEvent& e) {
