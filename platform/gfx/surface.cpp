@@ -7,6 +7,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gfx {
 
 const std::array<Rgb, 16>& palette() {
@@ -136,12 +140,24 @@ void Surface::drawIcon(const Icon& icon, int x, int y, const Region& clip) {
             const size_t from = static_cast<size_t>(py - y) * icon.width + (px - x);
             const std::uint8_t* opaque = icon.opaque.data() + from;
             const std::uint8_t* colour = icon.pixels.data() + from;
-            // A select rather than a branch, so that the loop is done
-            // sixteen pixels at a time.
-            for (int i = 0; i < n; ++i) {
-                const auto keep = static_cast<std::uint8_t>(opaque[i] ? 0 : 0xFF);
-                out[i] = static_cast<std::uint8_t>((out[i] & keep) | ((colour[i] ^ blank) & ~keep));
+            // Each pixel picked with a mask rather than a branch, sixteen at
+            // a time where SSE2 is there (every x86-64).
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i unblank = _mm_set1_epi8(static_cast<char>(blank));
+            for (; i + 16 <= n; i += 16) {
+                auto* to = reinterpret_cast<__m128i*>(out + i);
+                __m128i keep = _mm_cmpeq_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(opaque + i)), zero);
+                __m128i value = _mm_xor_si128(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i)), unblank);
+                _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(to)),
+                                                  _mm_andnot_si128(keep, value)));
             }
+#endif
+            for (; i < n; ++i)
+                if (opaque[i]) out[i] = colour[i] ^ blank;
             touch(at, at + n);
         });
     }
