@@ -51,6 +51,11 @@ Window* Context::find(HWND h) {
     return it == windows.end() ? nullptr : it->second.get();
 }
 
+void Window::setClassName(std::string name) {
+    classKey = upper(name);
+    className = std::move(name);
+}
+
 Window& Context::get(HWND h) {
     return *windows.at(h);
 }

@@ -62,6 +62,8 @@ struct WindowExtra {
 struct Window {
     HWND handle = 0;
     std::string className;
+    std::string classKey;  // className upper-cased: its key in Context::classes
+    void setClassName(std::string name);
     std::string title;
     DWORD style = 0;
     FARPROC proc = 0;

@@ -40,7 +40,7 @@ void PaintControl(HWND hwnd, const std::function<void(const Canvas&, const gfx::
 
 bool IsControl(HWND hwnd, const char* className) {
     Window* w = ctx().find(hwnd);
-    return w && w->parent && upper(w->className) == className;
+    return w && w->parent && w->classKey == className;
 }
 
 DWORD ButtonType(HWND button) {

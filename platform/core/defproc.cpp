@@ -92,7 +92,7 @@ static LRESULT EraseBackground(HWND hwnd, HDC hdc) {
     Context& c = ctx();
     Window* w = c.find(hwnd);
     if (!w || w->iconic) return 1;
-    auto cls = c.classes.find(upper(w->className));
+    auto cls = c.classes.find(w->classKey);
     if (cls == c.classes.end() || !cls->second.background) return 0;
     RECT r;
     GetClientRect(hwnd, &r);

@@ -23,7 +23,7 @@ void Apply(Window& w, const ForeignState& s) {
     w.visible = s.visible && !s.iconic;
     w.iconic = s.iconic;
     w.title = s.title;
-    w.className = s.className.empty() ? std::string(kForeignClass) : s.className;
+    w.setClassName(s.className.empty() ? std::string(kForeignClass) : s.className);
     w.owner = s.owner;
     w.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (s.minimizable ? WS_MINIMIZEBOX : 0);
     static_cast<ForeignExtra*>(w.extra.get())->state = s;

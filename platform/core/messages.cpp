@@ -54,7 +54,7 @@ static bool WantsDoubleClicks(HWND hwnd) {
     Window* w = c.find(hwnd);
     if (!w) return false;
     if (w->iconic) return true;
-    auto cls = c.classes.find(upper(w->className));
+    auto cls = c.classes.find(w->classKey);
     return cls != c.classes.end() && (cls->second.style & CS_DBLCLKS);
 }
 

@@ -65,7 +65,7 @@ static void PaintIcon(HWND hwnd, Window& w) {
         for (const gfx::Rect& r : cv->clip.rects())
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x) cv->surface->set(x, y, fill);
-        auto cls = c.classes.find(upper(w.className));
+        auto cls = c.classes.find(w.classKey);
         const gfx::Icon* pic = cls != c.classes.end() ? IconPicture(cls->second.icon) : nullptr;
         if (pic)
             cv->surface->drawIcon(*pic, w.rect.left + cv->dx, w.rect.top + cv->dy, cv->clip);

@@ -11,7 +11,7 @@ void InstallDesktopWindow(Context& c) {
     auto w = std::make_unique<Window>();
     HWND h = c.newHandle(c.nextWindow, 0x20);
     w->handle = h;
-    w->className = "#32769";
+    w->setClassName("#32769");
     w->proc = RegisterProcedure(&DesktopProc);
     c.desktopOwnProc = w->proc;
     w->rect = {0, 0, c.desktop.screenWidth(), c.desktop.screenHeight()};

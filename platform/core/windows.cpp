@@ -102,7 +102,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     HWND h = c.newHandle(c.nextWindow, 0x20);
     if (!h) return 0;
     w->handle = h;
-    w->className = cls->second.name;
+    w->setClassName(cls->second.name);
     w->title = windowName ? windowName : "";
     w->style = style & ~WS_VISIBLE;
     w->instance = instance;

@@ -32,7 +32,7 @@ nlohmann::ordered_json DialogDump() {
     nlohmann::ordered_json checks = nlohmann::ordered_json::object();
     for (HWND k : ctx().get(dlg).children) {
         Window& w = ctx().get(k);
-        if (upper(w.className) == "EDIT") items[std::to_string(w.id)] = w.title;
+        if (w.classKey == "EDIT") items[std::to_string(w.id)] = w.title;
         if (IsCheckBox(k)) checks[std::to_string(w.id)] = SendMessage(k, BM_GETCHECK, 0, 0);
     }
     j["items"] = items;

@@ -115,7 +115,7 @@ OwnWindows::OwnWindows(const Connection& conn, PictureWriter& writer, Scale scal
 std::optional<OwnWindow::Kind> OwnWindows::kindOf(const Window& w) {
     if (w.foreign || w.parent || w.handle == ctx().desktopWindow) return std::nullopt;
     for (const std::string& name : unseen_)
-        if (upper(w.className) == name) return std::nullopt;
+        if (w.classKey == name) return std::nullopt;
     if (w.iconic) {
         if (!trayOwner_) trayOwner_ = conn_.alive() ? tray_.owner() : 0;
         return *trayOwner_ ? OwnWindow::Kind::TrayIcon : OwnWindow::Kind::DesktopIcon;
