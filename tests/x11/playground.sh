@@ -94,6 +94,13 @@ fresh_dump() {
   kill -USR1 "$SK_PID"
   wait_until 10 test "$(q dumps)" -gt "$n" || fail "no dump after SIGUSR1"
 }
+# dump_until SECONDS 'CODE': asks for dumps until the code holds on one.  A
+# dump asked for as a click arrives can be written before the click is
+# handled, so what a click did is looked for in the dumps that follow.
+dump_until() {
+  local limit=$1; shift
+  wait_until "$limit" "fresh_dump; $*"
+}
 
 start_playground() {
   : >"$TRACE"
@@ -145,10 +152,11 @@ read -r l t r b _ < <(q window "$COVER")
 at "$GX" "$GY" mousedown 1
 at $((GX + DX / 2)) $((GY + DY / 2))
 at $((GX + DX)) $((GY + DY)) mouseup 1
-fresh_dump
-[ "$(q window "$COVER")" = "$((l + DX)) $((t + DY)) $((r + DX)) $((b + DY)) 0" ] \
-  || fail "$COVER did not follow the pointer: $(q window "$COVER")"
-[ "$(q settled "$SLOT")" = 0 ] || fail "roach $SLOT did not notice its cover go (settled $(q settled "$SLOT"))"
+want="$((l + DX)) $((t + DY)) $((r + DX)) $((b + DY)) 0"
+if ! dump_until 3 '[ "$(q window "$COVER")" = "$want" ] && [ "$(q settled "$SLOT")" = 0 ]'; then
+  [ "$(q window "$COVER")" = "$want" ] || fail "$COVER did not follow the pointer: $(q window "$COVER")"
+  fail "roach $SLOT did not notice its cover go (settled $(q settled "$SLOT"))"
+fi
 [ "$(q count)" = "$count" ] || fail "the roach count changed on a drag"
 ok "$COVER dragged by its caption uncovered roach $SLOT, and it was startled"
 
@@ -166,8 +174,7 @@ for _ in 1 2; do
   before=$(q rect "$victim")
   beeps=$(trace count beep)
   at "$x" "$y" click 1
-  fresh_dump
-  if [ "$(q count)" = $((count - 1)) ]; then squashed=1; break; fi
+  if dump_until 2 '[ "$(q count)" = $((count - 1)) ]'; then squashed=1; break; fi
   # Only a step taken between the dump and the press excuses a miss.
   [ "$(q rect "$victim")" != "$before" ] || fail "a press on roach $victim at $x,$y squashed nothing"
 done
@@ -177,8 +184,8 @@ ok "a press on running roach $victim squashed it (count $count -> $(q count)), w
 # Back where it was, so that the bottom row stays free for icons.
 at $((GX + DX)) $((GY + DY)) mousedown 1
 at "$GX" "$GY" mouseup 1
-fresh_dump
-[ "$(q window "$COVER")" = "$l $t $r $b 0" ] || fail "$COVER did not go back: $(q window "$COVER")"
+dump_until 3 '[ "$(q window "$COVER")" = "$l $t $r $b 0" ]' \
+  || fail "$COVER did not go back: $(q window "$COVER")"
 
 # --- Section: the caption's boxes and the icons answer the mouse
 # The boxes lie at the caption's ends: the system menu's at the left, the
@@ -193,18 +200,17 @@ raise_window() {
 raise_window Clock
 read -r l t r b _ < <(q window Clock)
 at $((r - 30)) $((t + 12)) click 1
-fresh_dump
-read -r l t r b iconic < <(q window Clock)
-[ "$iconic" = 1 ] || fail "the minimize box did not minimize the clock"
+dump_until 3 '[ "$(q window Clock | cut -d" " -f5)" = 1 ]' \
+  || fail "the minimize box did not minimize the clock"
+read -r l t r b _ < <(q window Clock)
 at $(((l + r) / 2)) $(((t + b) / 2)) click --repeat 2 --delay 80 1
-fresh_dump
-read -r _ _ _ _ iconic < <(q window Clock)
-[ "$iconic" = 0 ] || fail "a double click on the clock's icon did not restore it"
+dump_until 3 '[ "$(q window Clock | cut -d" " -f5)" = 0 ]' \
+  || fail "a double click on the clock's icon did not restore it"
 raise_window FileManager
 read -r l t _ _ _ < <(q window FileManager)
 at $((l + 12)) $((t + 12)) click --repeat 2 --delay 80 1
-fresh_dump
-[ -z "$(q window FileManager)" ] || fail "a double click on the system-menu box did not close the file manager"
+dump_until 3 '[ -z "$(q window FileManager)" ]' \
+  || fail "a double click on the system-menu box did not close the file manager"
 ok "the minimize box minimizes, a double click restores an icon and closes by the system-menu box"
 
 # --- Section: the icon's menu and the About box, by mouse and keyboard
