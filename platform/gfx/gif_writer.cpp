@@ -27,27 +27,20 @@ namespace {
 
 struct LibGif {
     SharedLibrary library{"libgif.so.7"};
-#define SKITTRAX_DECLARE(f) decltype(&::f) f = nullptr;
-    SKITTRAX_GIF_FUNCTIONS(SKITTRAX_DECLARE)
-#undef SKITTRAX_DECLARE
+    SKITTRAX_GIF_FUNCTIONS(SKITTRAX_LIBRARY_DECLARE)
 
-    LibGif() {
-#define SKITTRAX_FIND(f) library.find(#f, f);
-        SKITTRAX_GIF_FUNCTIONS(SKITTRAX_FIND)
-#undef SKITTRAX_FIND
+    LibGif() { SKITTRAX_GIF_FUNCTIONS(SKITTRAX_LIBRARY_FIND) }
+    static const LibGif& get() {
+        static const LibGif lib;
+        return lib;
     }
 };
-
-const LibGif& Lib() {
-    static const LibGif lib;
-    return lib;
-}
 
 constexpr int kMaxDelay = 65535;  // centiseconds, the field is 16 bits
 constexpr int kMaxSide = 65535;
 
 std::string gifError(int code) {
-    const char* text = Lib().GifErrorString(code);
+    const char* text = LibGif::get().GifErrorString(code);
     return text ? text : "GIF error " + std::to_string(code);
 }
 
@@ -96,11 +89,11 @@ bool GifWriter::open(const std::string& path, int width, int height, std::string
     if (gif_) return refuse("the writer already has a file open");
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return refuse("bad picture size");
-    if (!Lib().library.ok()) return refuse("cannot write GIF files: " + Lib().library.error());
+    if (!LibGif::get().library.ok()) return refuse("cannot write GIF files: " + LibGif::get().library.error());
     if (!file_.create(path, error)) return false;
     int code = 0;
     writeErrno_ = 0;
-    gif_ = Lib().EGifOpen(this, writeOut, &code);
+    gif_ = LibGif::get().EGifOpen(this, writeOut, &code);
     if (!gif_) {
         file_.abandon();
         return refuse(gifError(code));
@@ -123,17 +116,17 @@ bool GifWriter::open(const std::string& path, int width, int height, std::string
 bool GifWriter::writeHeader() {
     GifColorType colors[16];
     for (int i = 0; i < 16; ++i) colors[i] = {palette()[i].r, palette()[i].g, palette()[i].b};
-    ColorMapObject* map = Lib().GifMakeMapObject(16, colors);
+    ColorMapObject* map = LibGif::get().GifMakeMapObject(16, colors);
     if (!map) return fail("out of memory");
-    Lib().EGifSetGifVersion(gif_, true);
-    int ok = Lib().EGifPutScreenDesc(gif_, width_, height_, 4, 0, map);  // copies the map
-    Lib().GifFreeMapObject(map);
+    LibGif::get().EGifSetGifVersion(gif_, true);
+    int ok = LibGif::get().EGifPutScreenDesc(gif_, width_, height_, 4, 0, map);  // copies the map
+    LibGif::get().GifFreeMapObject(map);
     // NETSCAPE2.0 application block, loop count 0: play forever.
     static const GifByteType kLoop[3] = {1, 0, 0};
-    if (ok == GIF_OK) ok = Lib().EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
-    if (ok == GIF_OK) ok = Lib().EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0");
-    if (ok == GIF_OK) ok = Lib().EGifPutExtensionBlock(gif_, 3, kLoop);
-    if (ok == GIF_OK) ok = Lib().EGifPutExtensionTrailer(gif_);
+    if (ok == GIF_OK) ok = LibGif::get().EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
+    if (ok == GIF_OK) ok = LibGif::get().EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0");
+    if (ok == GIF_OK) ok = LibGif::get().EGifPutExtensionBlock(gif_, 3, kLoop);
+    if (ok == GIF_OK) ok = LibGif::get().EGifPutExtensionTrailer(gif_);
     return ok == GIF_OK || fail(gifError(gif_->Error));
 }
 
@@ -167,14 +160,14 @@ bool GifWriter::writePending() {
     gcb.DelayTime = pending_->delay;
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType ext[4];
-    const size_t n = Lib().EGifGCBToExtension(&gcb, ext);
-    int ok = Lib().EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
+    const size_t n = LibGif::get().EGifGCBToExtension(&gcb, ext);
+    int ok = LibGif::get().EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
     if (ok == GIF_OK)
-        ok = Lib().EGifPutImageDesc(gif_, r.left, r.top, r.width(), r.height(), false, nullptr);
+        ok = LibGif::get().EGifPutImageDesc(gif_, r.left, r.top, r.width(), r.height(), false, nullptr);
     std::vector<GifPixelType> line(r.width());
     for (int y = r.top; ok == GIF_OK && y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) line[x - r.left] = shown_.at(x, y);
-        ok = Lib().EGifPutLine(gif_, line.data(), r.width());
+        ok = LibGif::get().EGifPutLine(gif_, line.data(), r.width());
     }
     pending_.reset();
     if (ok != GIF_OK) return fail(gifError(gif_->Error));
@@ -188,7 +181,7 @@ bool GifWriter::close() {
     pending_.reset();
     if (framesWritten_ == 0) fail("no frame was recorded");
     int code = 0;
-    if (Lib().EGifCloseFile(gif_, &code) != GIF_OK) fail(gifError(code));
+    if (LibGif::get().EGifCloseFile(gif_, &code) != GIF_OK) fail(gifError(code));
     gif_ = nullptr;
     shown_ = Surface();
     if (error_.empty() && !file_.commit(&error_)) return false;

@@ -37,15 +37,9 @@ namespace {
 
 struct LibPng {
     SharedLibrary library{"libpng16.so.16"};
-#define SKITTRAX_DECLARE(f) decltype(&::f) f = nullptr;
-    SKITTRAX_PNG_FUNCTIONS(SKITTRAX_DECLARE)
-#undef SKITTRAX_DECLARE
+    SKITTRAX_PNG_FUNCTIONS(SKITTRAX_LIBRARY_DECLARE)
 
-    LibPng() {
-#define SKITTRAX_FIND(f) library.find(#f, f);
-        SKITTRAX_PNG_FUNCTIONS(SKITTRAX_FIND)
-#undef SKITTRAX_FIND
-    }
+    LibPng() { SKITTRAX_PNG_FUNCTIONS(SKITTRAX_LIBRARY_FIND) }
     static const LibPng& get() {
         static const LibPng lib;
         return lib;

@@ -25,7 +25,6 @@ public:
     // Whether the library opened and every function asked for was found; else why not.
     bool ok() const { return handle_ != nullptr && error_.empty(); }
     const std::string& error() const { return error_; }
-    void* handle() const { return handle_; }
 
 private:
     void* symbol(const char* name);
@@ -35,3 +34,14 @@ private:
 };
 
 }  // namespace gfx
+
+// A table of a C library's functions, each a member named as in the
+// library's header and of its type:
+//   #define LIBFOO_FUNCTIONS(X) X(foo_open) X(foo_close)
+//   struct LibFoo {
+//       gfx::SharedLibrary library{"libfoo.so.1"};
+//       LIBFOO_FUNCTIONS(SKITTRAX_LIBRARY_DECLARE)
+//       LibFoo() { LIBFOO_FUNCTIONS(SKITTRAX_LIBRARY_FIND) }
+//   };
+#define SKITTRAX_LIBRARY_DECLARE(f) decltype(&::f) f = nullptr;
+#define SKITTRAX_LIBRARY_FIND(f) library.find(#f, f);

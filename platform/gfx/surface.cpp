@@ -60,8 +60,8 @@ Surface Surface::Sparse(int width, int height, std::uint8_t blank) {
     s.blank_ = blank;
     s.striped_ = true;
     s.stripSize_ = (static_cast<std::size_t>(kStrip) * height + kPage - 1) / kPage * kPage;
+    // All zeros: all blank.
     s.pixels_.resize((static_cast<std::size_t>(width) + kStrip - 1) / kStrip * s.stripSize_);
-    // all zeros: all blank
     // Pages are only given back where the storage starts on one.
     if (reinterpret_cast<std::uintptr_t>(s.pixels_.data()) % kPage == 0)
         s.pages_.assign((s.pixels_.size() + kPage - 1) / kPage, kZeros);

@@ -62,11 +62,16 @@ X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, 
     mirror_.addOurs(lock.window());
 }
 
+// The layer asks where its windows belong only when it makes one.
+int X11Desktop::pushSprites() {
+    return layer_.push([this] { return mirror_.spritePlace(); });
+}
+
 void X11Desktop::start() {
     mirror_.start();
     if (conn_.randrEventBase() >= 0)
         XRRSelectInput(conn_.display(), conn_.root(), RRScreenChangeNotifyMask);
-    layer_.push([this] { return mirror_.spritePlace(); });
+    pushSprites();
     XFlush(conn_.display());
     XFlush(watch_.display());
     trace("start", {{"screen", {width_, height_}},
@@ -76,7 +81,7 @@ void X11Desktop::start() {
 }
 
 void X11Desktop::finish() {
-    layer_.push([this] { return mirror_.spritePlace(); });
+    pushSprites();
     if (connected()) {
         XSync(watch_.display(), False);
         XSync(conn_.display(), False);
@@ -133,7 +138,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (connected()) {
         if (own_.push(mirror_.wmPresent())) stackingChanged_ = true;
         if (stackingChanged_) keepSpritesInPlace();
-        if (layer_.push([this] { return mirror_.spritePlace(); }) > 0) echoesDue_ = true;
+        if (pushSprites() > 0) echoesDue_ = true;
     }
     bool any = handlePending();
     if (!connected()) {

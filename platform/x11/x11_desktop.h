@@ -98,6 +98,7 @@ private:
     void onSelectionClear(XEvent& e);
 
     void requestEnd();
+    int pushSprites();  // the sprite layer's changes sent; how many windows moved
     void keepSpritesInPlace();
     bool connected() const;
     void resizeScreen(int width, int height);
