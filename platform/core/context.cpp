@@ -60,6 +60,16 @@ Window& Context::get(HWND h) {
     return *windows.at(h);
 }
 
+bool NoCaseLess::operator()(std::string_view a, std::string_view b) const {
+    // ASCII, as upper() is in the C locale the program runs in.
+    auto fold = [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
+    };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return fold(x) < fold(y); });
+}
+
 std::string upper(std::string_view s) {
     std::string r(s);
     std::transform(r.begin(), r.end(), r.begin(),

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -59,6 +60,13 @@ struct WindowExtra {
     virtual ~WindowExtra() = default;
 };
 
+// Orders names as their upper-cased forms would be, so that a lookup by
+// any spelling finds the name without making a string of it.
+struct NoCaseLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
 struct Window {
     HWND handle = 0;
     std::string className;
@@ -80,7 +88,7 @@ struct Window {
     bool foreign = false;  // belongs to another program (mirrored by the X11 desktop)
     bool destroying = false;
     std::vector<HWND> children;           // top first
-    std::map<std::string, HANDLE> props;  // keys upper-cased
+    std::map<std::string, HANDLE, NoCaseLess> props;  // names match without regard to case
     gfx::Region update;                   // screen coordinates
     bool eraseNeeded = false;
     HMENU sysMenu = 0;

@@ -51,13 +51,23 @@ static void cutOut(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
     if (c.right < r.right) out.push_back({c.right, c.top, r.right, c.bottom});
 }
 
+// Steps add a few rectangles at a time, most of them clear of what is
+// there: those go straight in.  Otherwise the parts not yet covered are cut
+// out in two buffers reused from call to call, so the list stays disjoint
+// without an allocation per rectangle it holds.
 void Region::add(const Rect& r) {
     if (r.empty()) return;
-    // Keep the list disjoint: add only the parts of r not yet covered.
-    std::vector<Rect> pieces{r};
-    for (const Rect& have : rects_) {
-        std::vector<Rect> next;
-        for (const Rect& p : pieces) cutOut(p, have, next);
+    auto hit = [&](const Rect& have) { return !have.intersect(r).empty(); };
+    auto first = std::find_if(rects_.begin(), rects_.end(), hit);
+    if (first == rects_.end()) {
+        rects_.push_back(r);
+        return;
+    }
+    static thread_local std::vector<Rect> pieces, next;
+    pieces.assign(1, r);
+    for (auto have = first; have != rects_.end(); ++have) {
+        next.clear();
+        for (const Rect& p : pieces) cutOut(p, *have, next);
         pieces.swap(next);
         if (pieces.empty()) return;
     }
@@ -86,16 +96,18 @@ void Region::subtract(const Region& r) {
 }
 
 void Region::intersect(const Rect& r) {
-    std::vector<Rect> next;
+    // In place: each piece only shrinks or goes.
+    auto kept = rects_.begin();
     for (const Rect& have : rects_) {
         Rect c = have.intersect(r);
-        if (!c.empty()) next.push_back(c);
+        if (!c.empty()) *kept++ = c;
     }
-    rects_.swap(next);
+    rects_.erase(kept, rects_.end());
 }
 
 void Region::intersect(const Region& r) {
-    std::vector<Rect> next;
+    static thread_local std::vector<Rect> next;
+    next.clear();
     for (const Rect& a : rects_)
         for (const Rect& b : r.rects_) {
             Rect c = a.intersect(b);

@@ -47,7 +47,7 @@ struct AtomName {
     Atom Atoms::*member;
     const char* name;
 };
-constexpr std::array<AtomName, 32> kAtomNames{{
+constexpr std::array<AtomName, 33> kAtomNames{{
     {&Atoms::wmState, "WM_STATE"},
     {&Atoms::wmChangeState, "WM_CHANGE_STATE"},
     {&Atoms::utf8String, "UTF8_STRING"},
@@ -80,6 +80,7 @@ constexpr std::array<AtomName, 32> kAtomNames{{
     {&Atoms::motifWmHints, "_MOTIF_WM_HINTS"},
     {&Atoms::manager, "MANAGER"},
     {&Atoms::skittraxTimestamp, "_SKITTRAX_TIMESTAMP"},
+    {&Atoms::comptonShadow, "_COMPTON_SHADOW"},
 }};
 static_assert(kAtomNames.size() * sizeof(Atom) == sizeof(Atoms), "a name for every atom");
 

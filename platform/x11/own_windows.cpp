@@ -1,5 +1,7 @@
 #include "platform/x11/own_windows.h"
 
+#include <X11/Xatom.h>
+
 #include <tuple>
 
 #include "platform/core/internal.h"
@@ -475,6 +477,13 @@ void OwnWindows::onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent
 // A tray that goes away leaves the icon on the root: it goes back to the
 // desktop, until a tray announces itself.
 void OwnWindows::onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r) {
+    if (x.kind() == OwnWindow::Kind::DesktopIcon && r.parent != conn_.root()) {
+        // A compositor that draws shadows looks for the opt-out on the
+        // top-level window, which is now the manager's frame: mark that too.
+        if (XWindow frame = RootChildOf(conn_.display(), r.parent))
+            SetCardinalList(conn_, frame, conn_.atoms().comptonShadow, XA_CARDINAL, {0});
+        return;
+    }
     if (x.kind() != OwnWindow::Kind::TrayIcon) return;
     if (r.parent != conn_.root()) return placeInTray(hwnd, x);
     trace_("undocked", {{"handle", hwnd}});

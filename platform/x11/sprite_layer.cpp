@@ -206,7 +206,7 @@ int SpriteLayer::takeWindow(int icon, bool whole, const std::vector<int>& freed)
     XClassHint cls{const_cast<char*>("skittrax"), const_cast<char*>("SkitTrax")};
     XSetClassHint(d, w.id, &cls);
     // Compositors that draw shadows leave this one without.
-    SetCardinalList(conn_, w.id, conn_.intern("_COMPTON_SHADOW"), XA_CARDINAL, {0});
+    SetCardinalList(conn_, w.id, conn_.atoms().comptonShadow, XA_CARDINAL, {0});
     pool_.push_back(w);
     if (created_) created_(w.id);
     return static_cast<int>(pool_.size() - 1);

@@ -55,7 +55,7 @@ void DescribeWindow(const Connection& conn, XWindow w, const gfx::Rect& where,
     if (hints.type) SetAtomList(conn, w, a.netWmWindowType, {hints.type});
     if (hints.allDesktops) SetCardinalList(conn, w, a.netWmDesktop, XA_CARDINAL, {0xFFFFFFFFL});
     SetCardinalList(conn, w, a.netWmPid, XA_CARDINAL, {static_cast<long>(getpid())});
-    if (hints.noShadow) SetCardinalList(conn, w, conn.intern("_COMPTON_SHADOW"), XA_CARDINAL, {0});
+    if (hints.noShadow) SetCardinalList(conn, w, conn.atoms().comptonShadow, XA_CARDINAL, {0});
     if (!hints.frame) {
         constexpr long kMotifDecorations = 2;
         SetCardinalList(conn, w, a.motifWmHints, a.motifWmHints, {kMotifDecorations, 0, 0, 0, 0});

@@ -92,4 +92,21 @@ TEST_F(Windows, ClassNamesAndRefusedCreation) {
     EXPECT_STREQ(name, "Alp");
 }
 
+// A property's name matches in any case, as an atom's did: set under one
+// spelling, found, replaced and removed under others.
+TEST_F(Windows, PropertiesMatchNamesInAnyCase) {
+    RegisterTestClass();
+    HWND w = Popup(0, 0, 10, 10);
+    EXPECT_TRUE(SetProp(w, "RoachData", HANDLE{7}));
+    EXPECT_TRUE(SetProp(w, "Other", HANDLE{9}));
+    EXPECT_EQ(GetProp(w, "ROACHDATA"), HANDLE{7});
+    EXPECT_EQ(GetProp(w, "roachdata"), HANDLE{7});
+    EXPECT_TRUE(SetProp(w, "roachDATA", HANDLE{8}));
+    EXPECT_EQ(GetProp(w, "RoachData"), HANDLE{8});
+    EXPECT_EQ(GetProp(w, "RoachDat"), HANDLE{0});
+    EXPECT_EQ(RemoveProp(w, "ROACHdata"), HANDLE{8});
+    EXPECT_EQ(GetProp(w, "RoachData"), HANDLE{0});
+    EXPECT_EQ(GetProp(w, "other"), HANDLE{9});
+}
+
 }  // namespace

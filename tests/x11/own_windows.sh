@@ -47,8 +47,15 @@ ICON=("${RECT[@]}")
 [ "$(pixels_in "${ICON[0]}" "${ICON[1]}" $((ICON[2] - ICON[0])) $((ICON[3] - ICON[1])) $BG)" -gt 300 ] \
   || fail "the icon is not seen"
 # Compositors that draw shadows (picom) leave it without one, like the sprites.
-xprop -id "$(trace field shown window kind=icon)" _COMPTON_SHADOW | grep -q '= 0$' \
-  || fail "the icon does not ask for no shadow"
+# picom reads it on the top-level window: under a manager, the icon's frame.
+top=$(trace field shown window kind=icon)
+xprop -id "$top" _COMPTON_SHADOW | grep -q '= 0$' || fail "the icon does not ask for no shadow"
+while parent=$(xwininfo -id "$top" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') \
+  && ! xwininfo -id "$top" -tree | grep -q 'Parent window id: .*(the root window)'; do
+  top=$parent
+done
+wait_until 5 "xprop -id $top _COMPTON_SHADOW | grep -q '= 0\$'" \
+  || fail "the icon's frame $top does not ask for no shadow"
 ok "the icon and its title lie at the bottom left of the desktop, with no shadow asked for"
 
 # --- Section: the menu by mouse; Add Roach
