@@ -94,10 +94,20 @@ ExposureGuard::ExposureGuard() {
     if (ctx().exposureDepth++ > 0) return;
     Context& c = ctx();
     topBefore_ = c.topLevel;
-    for (HWND h : AllWindows()) {
+    std::vector<HWND> all = AllWindows();
+    before_.reserve(all.size());
+    for (HWND h : all) {
         const Window& w = c.get(h);
-        before_[h] = {w.rect, w.visible, w.iconic, w.children};
+        before_.push_back({h, {w.rect, w.visible, w.iconic, w.children}});
     }
+    std::sort(before_.begin(), before_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+ExposureGuard::Placed* ExposureGuard::placedBefore(HWND hwnd) {
+    auto at = std::lower_bound(before_.begin(), before_.end(), hwnd,
+                               [](const auto& p, HWND h) { return p.first < h; });
+    return at != before_.end() && at->first == hwnd ? &at->second : nullptr;
 }
 
 // Where two visible windows of one list of siblings changed their order,
@@ -165,10 +175,10 @@ ExposureGuard::~ExposureGuard() {
     // painted whole.
     std::vector<HWND> all = AllWindows();
     for (HWND h : all)
-        if (!before_.count(h)) made_.push_back(h);
+        if (!placedBefore(h)) made_.push_back(h);
     for (HWND h : all) {
         if (skipped(h)) continue;
-        if (!before_.count(h) || std::find(wholly_.begin(), wholly_.end(), h) != wholly_.end()) {
+        if (!placedBefore(h) || std::find(wholly_.begin(), wholly_.end(), h) != wholly_.end()) {
             gfx::Region whole = VisibleRegion(h);
             if (!whole.empty()) AddUpdate(h, whole, true);
         }
@@ -180,9 +190,10 @@ ExposureGuard::~ExposureGuard() {
     // What each window that may have gained shows now within the area...
     std::vector<std::pair<HWND, gfx::Region>> gained;
     for (HWND h : all) {
-        if (skipped(h) || !before_.count(h)) continue;
+        const Placed* was = placedBefore(h);
+        if (skipped(h) || !was) continue;
         if (std::find(wholly_.begin(), wholly_.end(), h) != wholly_.end()) continue;
-        if (c.get(h).rect.intersect(box).empty() && before_[h].rect.intersect(box).empty())
+        if (c.get(h).rect.intersect(box).empty() && was->rect.intersect(box).empty())
             continue;
         gained.emplace_back(h, VisibleRegionWithin(h, box));
     }

@@ -48,8 +48,9 @@ public:
 private:
     gfx::Region changedArea() const;
     void swapPlaces();
+    Placed* placedBefore(HWND hwnd);  // nullptr: made during the change
 
-    std::map<HWND, Placed> before_;
+    std::vector<std::pair<HWND, Placed>> before_;  // by handle
     std::vector<HWND> topBefore_;
     std::vector<HWND> made_;  // windows made during the change
     std::vector<HWND> wholly_, skipped_;
