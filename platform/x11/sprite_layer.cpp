@@ -160,8 +160,10 @@ int SpriteLayer::push(const std::function<SpritePlace()>& place) {
 
 // A window for a sprite: one given up in this batch when it shows the same
 // picture (the sprite's own, a step back: the step becomes a move), else one
-// off the screen, best one showing the same picture; a new one while the pool
-// has room; a window given up in this batch only when it has none.  A new
+// off the screen showing the same picture; a new one while the pool has room,
+// so that the spares come to hold every picture and a turn mostly finds one
+// ready; else one off the screen with another picture, and a window given up
+// in this batch only when there is none.  A new
 // picture is given to a window off the screen rather than to one on it:
 // there its shape and background change unseen, and it is mapped at its new
 // place before the old one goes, where a window on the screen would have
@@ -189,7 +191,7 @@ int SpriteLayer::takeWindow(int icon, bool whole, const std::vector<int>& freed)
     int found = freedWith(sameIcon);
     if (found < 0 && !whole) found = freedWith(any);  // a picture of its own: sent anyway
     if (found < 0) found = spareWith(sameIcon);
-    if (found < 0) found = spareWith(any);
+    if (found < 0 && pool_.size() >= kMaxWindows) found = spareMostCopied();
     if (found < 0 && pool_.size() >= kMaxWindows) found = freedWith(any);
     if (found >= 0) return take(found);
     Display* d = conn_.display();
@@ -210,6 +212,20 @@ int SpriteLayer::takeWindow(int icon, bool whole, const std::vector<int>& freed)
     pool_.push_back(w);
     if (created_) created_(w.id);
     return static_cast<int>(pool_.size() - 1);
+}
+
+// The spare whose picture the most spares show: taking it keeps as many
+// pictures as can be ready for the next turns.
+int SpriteLayer::spareMostCopied() const {
+    int best = -1, bestCopies = 0;
+    for (std::size_t k = 0; k < pool_.size(); ++k) {
+        const Shown& w = pool_[k];
+        if (w.inUse || w.mapped) continue;
+        int copies = 0;
+        for (const Shown& o : pool_) copies += !o.inUse && !o.mapped && o.icon == w.icon;
+        if (copies > bestCopies) best = static_cast<int>(k), bestCopies = copies;
+    }
+    return best;
 }
 
 // Returns whether a window already on the screen moved.

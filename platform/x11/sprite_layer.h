@@ -106,11 +106,14 @@ private:
     };
 
     int takeWindow(int icon, bool whole, const std::vector<int>& freed);
+    int spareMostCopied() const;
     bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
     void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
 
-    // Enough for ten roaches, a splat and a spare window for each of them.
-    static constexpr std::size_t kMaxWindows = 24;
+    // Enough for ten roaches and a splat, and spares to hold each picture
+    // about three times over: roaches that make for one cover often turn
+    // the same way together.
+    static constexpr std::size_t kMaxWindows = 48;
     static constexpr unsigned kPushesPerRelease = 25;  // 2 to 3 s of running roaches
 
     Connection& conn_;
