@@ -217,14 +217,17 @@ int SpriteLayer::takeWindow(int icon, bool whole, const std::vector<int>& freed)
 // The spare whose picture the most spares show: taking it keeps as many
 // pictures as can be ready for the next turns.
 int SpriteLayer::spareMostCopied() const {
+    auto spare = [](const Shown& w) { return !w.inUse && !w.mapped; };
+    int last = IconPixmaps::kNone;
+    for (const Shown& w : pool_) last = std::max(last, w.icon);
+    std::vector<int> copies(static_cast<std::size_t>(last + 2));  // by picture, kNone first
+    auto of = [&](const Shown& w) -> int& { return copies[static_cast<std::size_t>(w.icon + 1)]; };
+    for (const Shown& w : pool_)
+        if (spare(w)) ++of(w);
     int best = -1, bestCopies = 0;
-    for (std::size_t k = 0; k < pool_.size(); ++k) {
-        const Shown& w = pool_[k];
-        if (w.inUse || w.mapped) continue;
-        int copies = 0;
-        for (const Shown& o : pool_) copies += !o.inUse && !o.mapped && o.icon == w.icon;
-        if (copies > bestCopies) best = static_cast<int>(k), bestCopies = copies;
-    }
+    for (std::size_t k = 0; k < pool_.size(); ++k)
+        if (spare(pool_[k]) && of(pool_[k]) > bestCopies)
+            best = static_cast<int>(k), bestCopies = of(pool_[k]);
     return best;
 }
 
