@@ -7,10 +7,11 @@
 # timer, in one or both of two scenes:
 #   calm  three xterms moved every 0.5 s, Wander=1000: roaches spend much of
 #         their time under cover;
-#   busy  three small xterms (20x6) moved every 0.1 s, Wander=1: cover is
+#   busy  three small xterms (12x4) moved every 0.1 s, Wander=1: cover is
 #         small, so a roach runs a while before it reaches some, and gone
 #         within 0.1 s, so at least 8 of the 10 roaches run on average (the
-#         script prints how many: about 9 on a loaded 2-core machine).
+#         script prints how many: 8.2 to 8.7 on the 2-core machine; with
+#         20x6 xterms it was 7.5 to 8.5 there).
 # The xterms' moves come from one fixed random sequence, the same for both
 # programs.  Measured in each run, for each program:
 #   - its CPU, the X server's, openbox's and xcompmgr's per 1000 sprite moves
@@ -164,7 +165,7 @@ scene() {
       GEOMETRIES="70x24+100+100 70x24+600+500 50x16+800+80" MOVE_EVERY=0.5 WANDER=1000
       MAX_X=900 MAX_Y=700 ;;
     busy)
-      GEOMETRIES="20x6+100+100 20x6+600+500 20x6+800+80" MOVE_EVERY=0.1 WANDER=1
+      GEOMETRIES="12x4+100+100 12x4+600+500 12x4+800+80" MOVE_EVERY=0.1 WANDER=1
       MAX_X=1100 MAX_Y=900 ;;
   esac
   SCENE_TEXT="3 xterms ($GEOMETRIES) moved every ${MOVE_EVERY} s, Wander=$WANDER"
