@@ -133,7 +133,7 @@ int SpriteLayer::push(const std::function<SpritePlace()>& place) {
     for (std::size_t i = 0; i < sprites_.size(); ++i)
         if (sprites_[i].touched && looks[i] != Look::Gone && sprites_[i].shown < 0)
             sprites_[i].shown = takeWindow(sprites_[i].icon, looks[i] == Look::Whole, freed);
-    if (pool_.size() != before) restack(place());  // new windows start on top: down first
+    if (pool_.size() != before) placeNew(before, place);
 
     int moved = 0;
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
@@ -292,6 +292,19 @@ void SpriteLayer::showOwnPicture(Shown& w, const gfx::Rect& rect,
         request_.push_back(ToX(scale_.up(r.offset(-rect.left, -rect.top))));
     XShapeCombineRectangles(d, w.id, ShapeBounding, 0, 0, request_.data(),
                             static_cast<int>(request_.size()), ShapeSet, Unsorted);
+}
+
+// New windows start on top of the stack.  The first ones go where the layer
+// belongs; later ones just above the pool's first window, one request each,
+// among the others wherever those were put.
+void SpriteLayer::placeNew(std::size_t from, const std::function<SpritePlace()>& place) {
+    if (from == 0) return restack(place());
+    for (std::size_t k = from; k < pool_.size(); ++k) {
+        XWindowChanges c{};
+        c.sibling = pool_.front().id;
+        c.stack_mode = Above;
+        XConfigureWindow(conn_.display(), pool_[k].id, CWSibling | CWStackMode, &c);
+    }
 }
 
 void SpriteLayer::restack(const SpritePlace& place) {

@@ -107,6 +107,7 @@ private:
 
     int takeWindow(int icon, bool whole, const std::vector<int>& freed);
     int spareMostCopied() const;
+    void placeNew(std::size_t from, const std::function<SpritePlace()>& place);
     bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
     void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
 
