@@ -25,16 +25,28 @@ read -r fx fy fw fh < <(frame_of "$cover")
 read -r cx cy cw ch < <(geometry_of "$cover")
 
 ini Roaches 4 Wander 0
-start_skittrax /nomin
 
 # --- Section: hidden under the window
+# The program's icon is cover too, and now and then a roach that starts near
+# it hides there, where moving the window cannot startle it: start again then.
 seen=0
-until [ "$(trace roaches)" = "4 0" ]; do
-  [ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || fail "drawn over the window"
-  bare=$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)
-  [ "$bare" -gt "$seen" ] && seen=$bare
-  [ "$(trace last-t)" -lt 40000 ] || fail "the roaches did not all hide: $(trace roaches)"
-  sleep 0.1
+for attempt in 1 2 3; do
+  start_skittrax /nomin
+  until [ "$(trace roaches)" = "4 0" ]; do
+    [ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || fail "drawn over the window"
+    bare=$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)
+    [ "$bare" -gt "$seen" ] && seen=$bare
+    [ "$(trace last-t)" -lt 40000 ] || fail "the roaches did not all hide: $(trace roaches)"
+    sleep 0.1
+  done
+  read -r il it ir ib < <(trace field shown rect kind=icon)
+  under=0
+  while read -r l t r b; do
+    [ "$r" -gt "$il" ] && [ "$l" -lt "$ir" ] && [ "$b" -gt "$it" ] && [ "$t" -lt "$ib" ] && under=1
+  done < <(trace roach-rects)
+  [ "$under" = 0 ] && break
+  [ "$attempt" = 3 ] && fail "a roach hid under the icon in three starts"
+  stop_skittrax TERM
 done
 [ "$seen" -gt 100 ] || fail "no roach was seen on the desktop ($seen pixels)"
 # xcompmgr now and then misses a repaint where a sprite was erased (it
