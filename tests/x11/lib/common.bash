@@ -84,7 +84,7 @@ start_x() {
 # the other's socket answer while the loser is still on its way out.
 x_ready() {
   kill -0 "$XVFB_PID" 2>/dev/null || return 1
-  [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$XVFB_PID" ] || return 1
+  [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock")" = "$XVFB_PID" ] || return 1
   [ -e "/tmp/.X11-unix/X$1" ] && DISPLAY=":$1" xprop -root >/dev/null 2>&1
 }
 
