@@ -22,12 +22,7 @@ ini Roaches 4 Wander 0
 for attempt in 1 2 3; do
   start_skittrax /nomin
   wait_until 40 'test "$(trace roaches)" = "4 0"' || fail "the roaches did not all hide: $(trace roaches)"
-  read -r il it ir ib < <(trace field shown rect kind=icon)
-  under=0
-  while read -r l t r b; do
-    [ "$r" -gt "$il" ] && [ "$l" -lt "$ir" ] && [ "$b" -gt "$it" ] && [ "$t" -lt "$ib" ] && under=1
-  done < <(trace roach-rects)
-  [ "$under" = 0 ] && break
+  [ "$(trace roaches-under-icon)" = 0 ] && break
   [ "$attempt" = 3 ] && fail "a roach hid under the icon in three starts"
   stop_skittrax TERM
 done

@@ -52,6 +52,15 @@ def shown_sprites(path):
     return shown
 
 
+def icon_rect(path):
+    """Where the program's icon was last shown; an empty rectangle when never."""
+    icon = None
+    for e in events(path):
+        if e["event"] == "shown" and e.get("kind") == "icon":
+            icon = e["rect"]
+    return icon or (0, 0, 0, 0)
+
+
 def main(path, cmd, *args):
     if cmd == "count":
         want = dict(a.split("=", 1) for a in args[1:])
@@ -82,13 +91,13 @@ def main(path, cmd, *args):
         last = max(shown.values(), key=lambda e: e["t"], default=None)
         print(*(last["x"], last["y"], last["icon"], last["t"]) if last else "")
     elif cmd == "under-icon":
-        icon = None
-        for e in events(path):
-            if e["event"] == "shown" and e.get("kind") == "icon":
-                icon = e["rect"]
-        l, t, r, b = icon or (0, 0, 0, 0)
+        l, t, r, b = icon_rect(path)
         print(sum(1 for e in shown_sprites(path).values()
                   if e["x"] < r and l < e["x"] + 32 and e["y"] < b and t < e["y"] + 32))
+    elif cmd == "roaches-under-icon":  # hidden roaches whose window the icon overlaps
+        l, t, r, b = icon_rect(path)
+        print(sum(1 for w in roach_windows(path) if w["visible"]
+                  and w["rect"][0] < r and l < w["rect"][2] and w["rect"][1] < b and t < w["rect"][3]))
     elif cmd == "draws-since":
         t = int(args[0])
         icon = args[1] if len(args) > 1 else None
