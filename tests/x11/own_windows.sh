@@ -50,9 +50,10 @@ ICON=("${RECT[@]}")
 # picom reads it on the top-level window: under a manager, the icon's frame.
 top=$(trace field shown window kind=icon)
 xprop -id "$top" _COMPTON_SHADOW | grep -q '= 0$' || fail "the icon does not ask for no shadow"
-while parent=$(xwininfo -id "$top" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') \
-  && ! xwininfo -id "$top" -tree | grep -q 'Parent window id: .*(the root window)'; do
-  top=$parent
+for _ in 1 2 3 4 5 6 7 8; do
+  tree=$(xwininfo -id "$top" -tree 2>/dev/null) || fail "the icon's window $top went away"
+  grep -q 'Parent window id: .*(the root window)' <<<"$tree" && break
+  top=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
 done
 wait_until 5 "xprop -id $top _COMPTON_SHADOW | grep -q '= 0\$'" \
   || fail "the icon's frame $top does not ask for no shadow"
