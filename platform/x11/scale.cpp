@@ -74,8 +74,11 @@ double RandrDpi(const Connection& conn) {
 }  // namespace
 
 int ScaleForDpi(double dpi, int screenWidth, int screenHeight) {
-    int n = dpi > 0 ? static_cast<int>(dpi / kBaseDpi + 1e-6) : 1;
-    n = n < 1 ? 1 : n > Scale::kMax ? Scale::kMax : n;
+    // Xft.dpi is any text a user or a desktop put in the resource database:
+    // "inf", "nan" or 1e309 must not reach the cast, where they would be
+    // undefined behaviour.  Anything past the largest scale is that scale.
+    double ratio = dpi > 0 ? dpi / kBaseDpi + 1e-6 : 1;  // NaN is not > 0
+    int n = ratio >= Scale::kMax ? Scale::kMax : ratio < 1 ? 1 : static_cast<int>(ratio);
     while (n > 1 && (screenWidth / n < kMinWidth || screenHeight / n < kMinHeight)) --n;
     return n;
 }

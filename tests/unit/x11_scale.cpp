@@ -3,6 +3,8 @@
 // two (a window never shrinks to the program, whatever its edges).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/x11/scale.h"
 
 namespace platform::x11 {
@@ -19,6 +21,11 @@ TEST(X11Scale, ResolutionChoosesTheScale) {
         {288, 3840, 2160, 3},   {400, 3840, 2160, 4},   {1000, 7680, 4320, 4},
         {192, 1280, 800, 1},    // 640 x 400 would be too small a screen
         {400, 1920, 1200, 2},   // so would 480 x 300 at 4
+        // Xft.dpi is free text: values no cast to int may see
+        {std::numeric_limits<double>::infinity(), 3840, 2160, 4},
+        {-std::numeric_limits<double>::infinity(), 3840, 2160, 1},
+        {std::numeric_limits<double>::quiet_NaN(), 3840, 2160, 1},
+        {1e300, 3840, 2160, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleForDpi(c.dpi, c.width, c.height), c.scale)
