@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian package of SkitTrax: an optimized build in build-release/,
+# Builds the Debian package of SkitTrax: an optimized build in build-package/,
 # then cpack.  Prints where the package went and how to install it.
+#
+# The folder is its own, not build-release/: cpack installs the build into a
+# staging root, and every install writes the build folder's
+# install_manifest.txt.  Sharing build-release/ would replace the manifest of
+# `cmake --install build-release`, the list that uninstalling it reads.
 # Usage: scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+dir=build-package
 scripts/deps.sh package
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKITTRAX_TESTS=OFF \
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKITTRAX_TESTS=OFF \
       -DSKITTRAX_BENCH=OFF >/dev/null
-cmake --build build-release -j "$(nproc 2>/dev/null || echo 2)"
-(cd build-release && cpack -G DEB >/dev/null)
-deb=$(ls build-release/skittrax_*.deb)
+cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)"
+rm -f "$dir"/skittrax_*.deb  # an older version's package would make two
+(cd "$dir" && cpack -G DEB >/dev/null)
+deb=$(ls "$dir"/skittrax_*.deb)
 echo "Built $(pwd)/$deb"
 echo "Install it with:  sudo apt install ./$deb"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: built by cpack from the same install rules, it holds
 # the installed tree, depends on the libraries the binary links and on the
-# font it reads, and its binary runs once unpacked.
+# font it reads, and its binary runs once unpacked.  scripts/package.sh makes
+# the same package from a Release build in build-package/, a folder of its
+# own, since cpack's install rewrites the build folder's install_manifest.txt;
+# here the package is written to a temporary folder.
 source "$(dirname "$0")/lib.bash"
 need desktop-file-validate desktop-file-utils
 need dpkg-shlibdeps dpkg-dev
