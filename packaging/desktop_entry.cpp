@@ -1,9 +1,8 @@
 #include "packaging/desktop_entry.h"
 
-#include <cstdio>
 #include <string_view>
 
-#include "platform/gfx/atomic_file.h"
+#include "platform/io/atomic_file.h"
 
 namespace packaging {
 
@@ -53,13 +52,7 @@ std::optional<std::string> ExecValue(const std::string& path) {
 
 bool WriteEntryFile(const std::filesystem::path& path, const std::string& text,
                     std::string* error) {
-    gfx::AtomicFile file;
-    if (!file.create(path.string(), error)) return false;
-    if (std::fputs(text.c_str(), file.stream()) < 0) {
-        *error = "cannot write " + path.string();
-        return false;
-    }
-    return file.commit(error);
+    return platform::io::ReplaceFileContents(path, text, error);
 }
 
 }  // namespace packaging

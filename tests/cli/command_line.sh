@@ -111,7 +111,7 @@ check "record onto a FIFO"       1 "cannot write $WORK/fifo.gif: not a regular f
   exit "$failures"
 ) || failures=$((failures + 1))
 [ -e "$WORK/full.gif" ] && bad "a partial full.gif was left"
-ls -a "$WORK" | grep -q 'full.gif.tmp' && bad "a temporary file was left"
+ls -a "$WORK" | grep -q 'full\.gif' && bad "a temporary file was left: $(ls -a "$WORK" | grep 'full\.gif')"
 
 # The same for a scenario's record and stop: the line that failed, exit 2.
 (

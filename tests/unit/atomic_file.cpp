@@ -1,0 +1,148 @@
+// The one way files are replaced (settings, pictures, recordings, desktop entries): the
+// mode a new or an old file ends with, links written through, what is refused before any
+// work, and that a failure or an abandoned write leaves the old file and nothing else.
+#include "platform/io/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::io::AtomicFile;
+using platform::io::ReplaceFileContents;
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "skittrax-atomic-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path Put(const std::string& name, const std::string& content, mode_t mode) {
+        const fs::path file = dir_ / name;
+        std::ofstream(file, std::ios::binary) << content;
+        ::chmod(file.c_str(), mode);
+        return file;
+    }
+    static std::string Slurp(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static mode_t Mode(const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    std::vector<std::string> Names(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, NewFileTakesTheModeAskedForAndAnOldOneKeepsItsOwn) {
+    const mode_t oldMask = ::umask(077);  // the mode asked for holds whatever the umask
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(dir_ / "new.png", "new", &error)) << error;
+    ASSERT_TRUE(ReplaceFileContents(dir_ / "private", "new", &error, 0600)) << error;
+    const fs::path old = Put("old.desktop", "old", 0640);
+    ASSERT_TRUE(ReplaceFileContents(old, "replaced", &error)) << error;
+    ::umask(oldMask);
+
+    EXPECT_EQ(Mode(dir_ / "new.png"), 0644u);
+    EXPECT_EQ(Mode(dir_ / "private"), 0600u);
+    EXPECT_EQ(Mode(old), 0640u);
+    EXPECT_EQ(Slurp(old), "replaced");
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"new.png", "old.desktop", "private"}))
+        << "no temporary file left";
+}
+
+// A link is written through, to a file that exists or to one it names that does not yet.
+TEST_F(AtomicFileTest, WritesThroughSymlinks) {
+    fs::create_directory(dir_ / "dotfiles");
+    const fs::path real = Put("dotfiles/kept", "old", 0600);
+    fs::create_symlink("dotfiles/kept", dir_ / "kept");
+    fs::create_symlink("dotfiles/later", dir_ / "later");
+
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(dir_ / "kept", "new", &error)) << error;
+    ASSERT_TRUE(ReplaceFileContents(dir_ / "later", "made", &error)) << error;
+
+    EXPECT_TRUE(fs::is_symlink(dir_ / "kept"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "later"));
+    EXPECT_EQ(Slurp(real), "new");
+    EXPECT_EQ(Mode(real), 0600u);
+    EXPECT_EQ(Slurp(dir_ / "dotfiles" / "later"), "made");
+    EXPECT_EQ(Names(dir_ / "dotfiles"), (std::vector<std::string>{"kept", "later"}));
+}
+
+TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileBeforeAnyWork) {
+    fs::create_directory(dir_ / "folder");
+    ::mkfifo((dir_ / "fifo").c_str(), 0600);
+    const struct {
+        fs::path path;
+        std::string shown, error;
+    } cases[] = {
+        {dir_ / "folder", "", "cannot write " + (dir_ / "folder").string() + ": Is a directory"},
+        {dir_ / "fifo", "fifo", "cannot write fifo: not a regular file"},
+        {"", "", "the file name is empty"},
+        {dir_ / "missing" / "x", "x", "cannot create a file beside x: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        AtomicFile file;
+        std::string error;
+        EXPECT_FALSE(file.create(c.path, &error, 0644, c.shown));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(file.stream(), nullptr);
+    }
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fifo", "folder"}));
+}
+
+TEST_F(AtomicFileTest, AbandonedOrFailedWriteLeavesTheOldFileAlone) {
+    const fs::path file = Put("a.gif", "old", 0644);
+    {
+        AtomicFile abandoned;
+        ASSERT_TRUE(abandoned.create(file, nullptr));
+        ASSERT_TRUE(abandoned.write("half", nullptr));
+    }  // gone without a commit
+    EXPECT_EQ(Slurp(file), "old");
+
+    // A full disk, as a file-size limit makes it.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    std::string error;
+    const bool ok = ReplaceFileContents(file, std::string(100, 'x'), &error, 0644, "a.gif");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "cannot write a.gif: File too large");
+    EXPECT_EQ(Slurp(file), "old");
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"a.gif"});
+}
+
+}  // namespace
