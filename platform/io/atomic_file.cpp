@@ -29,11 +29,26 @@ void SyncFolder(const fs::path& dir) {
     ::close(fd);
 }
 
+// The kernel's rule for links in a shared folder such as /tmp (sticky and
+// writable by all): it follows one only when the link is the user's own or
+// the folder owner's, so that nobody can plant a link there that makes a
+// write land on someone else's file.  Resolving the links here bypasses
+// that rule, so it is applied here.
+bool MayFollow(const fs::path& link) {
+    struct stat linkStat {
+    }, folderStat{};
+    const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    if (::lstat(link.c_str(), &linkStat) != 0 || ::stat(folder.c_str(), &folderStat) != 0)
+        return false;
+    const bool shared = (folderStat.st_mode & S_ISVTX) && (folderStat.st_mode & S_IWOTH);
+    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folderStat.st_uid;
+}
+
 }  // namespace
 
 fs::path FollowLinks(fs::path file) {
     std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(file, ec); ++hops) {
+    for (int hops = 0; hops < 40 && fs::is_symlink(file, ec) && MayFollow(file); ++hops) {
         const fs::path to = fs::read_symlink(file, ec);
         if (ec) break;
         file = (to.is_absolute() ? to : file.parent_path() / to).lexically_normal();
@@ -61,6 +76,16 @@ bool AtomicFile::create(const fs::path& path, std::string* error, mode_t newFile
         return false;
     }
     target_ = FollowLinks(path);
+    struct stat link {};
+    if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (error) {
+            *error =
+                "cannot write " + shownName_ +
+                ": a link that is not followed (another user's, in a shared folder, or a loop)";
+        }
+        errno = ELOOP;
+        return false;
+    }
     // The rename at the end would fail on a folder (after all the work) and would replace a
     // device or a FIFO, so only a regular file or nothing may stand under the name.
     struct stat old {};

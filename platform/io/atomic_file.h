@@ -9,7 +9,9 @@
 // - a file that already exists keeps its mode and, where the writer may
 //   (root saving a user's file), its owner; a new file gets the mode asked for;
 // - a symlink is written through: the file it leads to is replaced, so a file
-//   kept elsewhere (a dotfiles checkout) stays there;
+//   kept elsewhere (a dotfiles checkout) stays there; as the kernel does, a
+//   link that another user left in a shared folder such as /tmp is not
+//   followed;
 // - only a regular file or nothing may stand under the name: a folder, a
 //   device or a FIFO is refused before any work is done;
 // - a file that is never committed leaves nothing behind.
@@ -25,7 +27,8 @@
 namespace platform::io {
 
 // Where a write to `file` lands: the end of its chain of symlinks, including a
-// link whose target does not exist yet (the target is then created).
+// link whose target does not exist yet (the target is then created), up to a
+// link that may not be followed.
 std::filesystem::path FollowLinks(std::filesystem::path file);
 
 class AtomicFile {

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -95,15 +96,45 @@ TEST_F(AtomicFileTest, WritesThroughSymlinks) {
     EXPECT_EQ(Names(dir_ / "dotfiles"), (std::vector<std::string>{"kept", "later"}));
 }
 
+// Another user's link in a folder such as /tmp is not followed, as the kernel would not:
+// the file it points at is left alone.
+TEST_F(AtomicFileTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    const fs::path mine = Put("mine", "precious", 0600);
+    const fs::path shared = dir_ / "tmp";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    fs::create_symlink(mine, shared / "demo.gif");
+    if (::lchown((shared / "demo.gif").c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+
+    std::string error;
+    EXPECT_FALSE(ReplaceFileContents(shared / "demo.gif", "GIF89a", &error, 0644, "demo.gif"));
+    EXPECT_EQ(error,
+              "cannot write demo.gif: a link that is not followed (another user's, in a shared "
+              "folder, or a loop)");
+    EXPECT_EQ(Slurp(mine), "precious");
+    EXPECT_TRUE(fs::is_symlink(shared / "demo.gif"));
+    EXPECT_EQ(Names(shared), std::vector<std::string>{"demo.gif"});
+
+    // The same link of the user's own is followed.
+    ASSERT_EQ(::lchown((shared / "demo.gif").c_str(), ::geteuid(), ::getegid()), 0);
+    EXPECT_TRUE(ReplaceFileContents(shared / "demo.gif", "GIF89a", &error)) << error;
+    EXPECT_EQ(Slurp(mine), "GIF89a");
+}
+
 TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileBeforeAnyWork) {
     fs::create_directory(dir_ / "folder");
     ::mkfifo((dir_ / "fifo").c_str(), 0600);
+    fs::create_symlink("loop", dir_ / "loop");
     const struct {
         fs::path path;
         std::string shown, error;
     } cases[] = {
         {dir_ / "folder", "", "cannot write " + (dir_ / "folder").string() + ": Is a directory"},
         {dir_ / "fifo", "fifo", "cannot write fifo: not a regular file"},
+        {dir_ / "loop", "loop",
+         "cannot write loop: a link that is not followed (another user's, in a shared folder, or "
+         "a loop)"},
         {"", "", "the file name is empty"},
         {dir_ / "missing" / "x", "x", "cannot create a file beside x: No such file or directory"},
     };
@@ -115,7 +146,7 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileBeforeAnyWork) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(file.stream(), nullptr);
     }
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fifo", "folder"}));
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fifo", "folder", "loop"}));
 }
 
 TEST_F(AtomicFileTest, AbandonedOrFailedWriteLeavesTheOldFileAlone) {
