@@ -4,18 +4,14 @@
 #include "platform/io/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/unit/temp_folder.h"
 
 namespace fs = std::filesystem;
 using platform::io::AtomicFile;
@@ -23,41 +19,14 @@ using platform::io::ReplaceFileContents;
 
 namespace {
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "skittrax-atomic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     fs::path Put(const std::string& name, const std::string& content, mode_t mode) {
         const fs::path file = dir_ / name;
         std::ofstream(file, std::ios::binary) << content;
         ::chmod(file.c_str(), mode);
         return file;
     }
-    static std::string Slurp(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static mode_t Mode(const fs::path& p) {
-        struct stat st {};
-        ::stat(p.c_str(), &st);
-        return st.st_mode & 07777;
-    }
-    std::vector<std::string> Names(const fs::path& folder) const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir_;
 };
 
 TEST_F(AtomicFileTest, NewFileTakesTheModeAskedForAndAnOldOneKeepsItsOwn) {
@@ -158,17 +127,12 @@ TEST_F(AtomicFileTest, AbandonedOrFailedWriteLeavesTheOldFileAlone) {
     }  // gone without a commit
     EXPECT_EQ(Slurp(file), "old");
 
-    // A full disk, as a file-size limit makes it.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = old;
-    tight.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     std::string error;
-    const bool ok = ReplaceFileContents(file, std::string(100, 'x'), &error, 0644, "a.gif");
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok;
+    {
+        FileSizeLimit fullDisk(16);
+        ok = ReplaceFileContents(file, std::string(100, 'x'), &error, 0644, "a.gif");
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, "cannot write a.gif: File too large");

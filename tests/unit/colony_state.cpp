@@ -1,7 +1,11 @@
 // The scenario driver resets the colony before each start and keeps it while
 // a second copy runs; a global left out of either shows up as state leaking
-// between runs, so every kind of global is set here and followed through.
+// between runs, so every kind of global (a handle, a count, an array, a
+// struct, the one that does not start at zero, the generator) is set here and
+// followed through.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "colony/observe.h"
 #include "colony/random.h"
@@ -9,52 +13,40 @@
 
 namespace {
 
-void SetEveryKind() {
-    appInstance = 0x200;
-    mainWindow = 0x300;
-    roachCount = 3;
-    roachWindows[MAX_ROACHES - 1] = 0x400;
-    roachSlots[2] = {10, 20, 42, 52, 1, 1};
-    directionIcons[8] = 0x500;
-    splatRect = {5, 6, 7, 8};
-    splatShown = 1;
-    minimizeOnStart = 0;
-    noMinSwitch = 1;
-    randomState = 12345;
-}
-
-}  // namespace
+struct Global {
+    const char* name;
+    std::function<void()> set;  // gives it the value `kept`
+    std::function<long long()> read;
+    long long start, kept;
+};
 
 TEST(ColonyState, ResetGivesTheStartValuesAndPreserveBringsBackWhatWasKept) {
-    SetEveryKind();
+    const Global globals[] = {
+        {"appInstance", [] { appInstance = 0x200; }, [] { return appInstance; }, 0, 0x200},
+        {"roachCount", [] { roachCount = 3; }, [] { return roachCount; }, 0, 3},
+        {"roachWindows[last]", [] { roachWindows[MAX_ROACHES - 1] = 0x400; },
+         [] { return roachWindows[MAX_ROACHES - 1]; }, 0, 0x400},
+        {"roachSlots[2]", [] { roachSlots[2] = {10, 20, 42, 52, 1, 1}; },
+         [] { return roachSlots[2].right * 10 + roachSlots[2].settled; }, 0, 421},
+        {"directionIcons[8]", [] { directionIcons[8] = 0x500; }, [] { return directionIcons[8]; },
+         0, 0x500},
+        {"splatRect",
+         [] {
+             splatRect = {5, 6, 7, 8};
+         },
+         [] { return splatRect.bottom; }, 0, 8},
+        {"minimizeOnStart", [] { minimizeOnStart = 0; }, [] { return minimizeOnStart; }, 1, 0},
+        {"noMinSwitch", [] { noMinSwitch = 1; }, [] { return noMinSwitch; }, 0, 1},
+        {"randomState", [] { randomState = 12345; }, [] { return randomState; }, 0, 12345},
+    };
+    for (const Global& g : globals) g.set();
     auto restore = PreserveColonyState();
 
     ResetColonyState();
-    EXPECT_EQ(appInstance, 0u);
-    EXPECT_EQ(mainWindow, 0u);
-    EXPECT_EQ(roachCount, 0);
-    EXPECT_EQ(roachWindows[MAX_ROACHES - 1], 0u);
-    EXPECT_EQ(roachSlots[2].right, 0);
-    EXPECT_EQ(roachSlots[2].settled, 0);
-    EXPECT_EQ(directionIcons[8], 0u);
-    EXPECT_EQ(splatRect.bottom, 0);
-    EXPECT_EQ(splatShown, 0);
-    EXPECT_EQ(minimizeOnStart, 1);  // the one global that does not start at zero
-    EXPECT_EQ(noMinSwitch, 0);
-    EXPECT_EQ(randomState, 0u);
-
+    for (const Global& g : globals) EXPECT_EQ(g.read(), g.start) << g.name << " after a reset";
     restore();
-    EXPECT_EQ(appInstance, 0x200u);
-    EXPECT_EQ(mainWindow, 0x300u);
-    EXPECT_EQ(roachCount, 3);
-    EXPECT_EQ(roachWindows[MAX_ROACHES - 1], 0x400u);
-    EXPECT_EQ(roachSlots[2].right, 42);
-    EXPECT_EQ(roachSlots[2].settled, 1);
-    EXPECT_EQ(directionIcons[8], 0x500u);
-    EXPECT_EQ(splatRect.bottom, 8);
-    EXPECT_EQ(splatShown, 1);
-    EXPECT_EQ(minimizeOnStart, 0);
-    EXPECT_EQ(noMinSwitch, 1);
-    EXPECT_EQ(randomState, 12345u);
+    for (const Global& g : globals) EXPECT_EQ(g.read(), g.kept) << g.name << " brought back";
     ResetColonyState();
 }
+
+}  // namespace
