@@ -5,7 +5,8 @@
 //   skittrax --script FILE         the simulated desktop, driven by a script
 //   skittrax --record FILE.gif     the built-in demo, recorded headless
 //   skittrax --playground [WxH]    the simulated desktop in an X11 window
-//   skittrax --autostart on|off    start at login, or no longer
+//   skittrax --autostart on|off    start at login (with the options given
+//                                  that matter there), or no longer
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "packaging/autostart.h"
@@ -43,7 +45,9 @@ const char kUsage[] =
     "                        writes your settings\n"
     "  --playground [WxH]    show the simulated desktop in an X11 window (640x480)\n"
     "  --autostart on|off    start SkitTrax when you log in, or no longer: writes or\n"
-    "                        removes $XDG_CONFIG_HOME/autostart/skittrax.desktop\n"
+    "                        removes $XDG_CONFIG_HOME/autostart/skittrax.desktop;\n"
+    "                        /nomin, --config-dir and --scale given with 'on' are\n"
+    "                        kept for the start at login\n"
     "\n"
     "Options:\n"
     "  --seconds N           length of the recorded demo in desktop seconds (30)\n"
@@ -142,7 +146,7 @@ Args Parse(int argc, char** argv) {
             SetMode(a, "playground");
             if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '/') a.size = argv[++i];
         } else if (s == "--autostart") {
-            a.mode = "autostart";
+            SetMode(a, "autostart");
             a.file = value("on or off");
             if (a.file != "on" && a.file != "off") Fail("--autostart takes on or off");
         } else if (s == "--seconds") {
@@ -187,6 +191,26 @@ int RunScript(const Args& a) {
     return scenario.run(text.str());
 }
 
+// The options that still mean something when the desktop starts the program at login, in
+// the form the entry keeps them.  The folder is made absolute: the login starts the program
+// in the home folder, not where this command was typed.
+int SetAutostart(const Args& a) {
+    std::vector<std::string> options;
+    if (a.noMin) options.push_back("/nomin");
+    if (a.configDir && !a.configDir->empty()) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(*a.configDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "skittrax: cannot tell where '%s' lies: %s\n",
+                         a.configDir->c_str(), ec.message().c_str());
+            return 1;
+        }
+        options.insert(options.end(), {"--config-dir", folder.lexically_normal().string()});
+    }
+    if (a.scale) options.insert(options.end(), {"--scale", std::to_string(*a.scale)});
+    return packaging::SetAutostart(a.file == "on", options);
+}
+
 int RecordDemo(const Args& a) {
     const std::string& f = a.file;
     if (f.size() < 4 || Lower(f.substr(f.size() - 4)) != ".gif")
@@ -201,7 +225,7 @@ int RecordDemo(const Args& a) {
 int main(int argc, char** argv) {
     Args a = Parse(argc, argv);
     if (a.mode == "script") return RunScript(a);
-    if (a.mode == "autostart") return packaging::SetAutostart(a.file == "on");
+    if (a.mode == "autostart") return SetAutostart(a);
     if (a.mode == "record") return RecordDemo(a);
 #ifdef SKITTRAX_HAVE_X11
     if (a.mode == "playground")

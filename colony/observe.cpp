@@ -1,84 +1,40 @@
 #include "colony/observe.h"
 
 #include <cstring>
+#include <type_traits>
 
-#include "colony/random.h"
 #include "colony/state.h"
 #include "roach/roach.h"
 
 namespace {
 
-// Every global of the program, in one place, so that it can be copied.
+// A copy of every global of the program.
 struct Globals {
-    HINSTANCE appInstance;
-    HWND mainWindow, desktopWindow;
-    FARPROC oldDesktopProc, desktopProcInstance;
-    std::int16_t screenWidth, screenHeight, iconWidth, iconHeight;
-    std::uint16_t roachCount;
-    HWND roachWindows[MAX_ROACHES];
-    RoachSlot roachSlots[MAX_ROACHES];
-    std::uint16_t creatingIndex;
-    HICON directionIcons[9];
-    HICON splatIcon;
-    RECT splatRect;
-    std::int16_t splatShown;
-    std::uint16_t defaultRoachCount, roachSpeed, wanderInterval;
-    std::int16_t minimizeOnStart, noMinSwitch;
-    std::uint32_t randomState;
+#define COLONY_GLOBAL_MEMBER(type, name, bound, start) type name bound start;
+    COLONY_GLOBALS(COLONY_GLOBAL_MEMBER)
+#undef COLONY_GLOBAL_MEMBER
 };
+static_assert(std::is_trivially_copyable_v<Globals>);
 
 Globals Take() {
     Globals g;
-    g.appInstance = appInstance;
-    g.mainWindow = mainWindow;
-    g.desktopWindow = desktopWindow;
-    g.oldDesktopProc = oldDesktopProc;
-    g.desktopProcInstance = desktopProcInstance;
-    g.screenWidth = screenWidth, g.screenHeight = screenHeight;
-    g.iconWidth = iconWidth, g.iconHeight = iconHeight;
-    g.roachCount = roachCount;
-    std::memcpy(g.roachWindows, roachWindows, sizeof roachWindows);
-    std::memcpy(g.roachSlots, roachSlots, sizeof roachSlots);
-    g.creatingIndex = creatingIndex;
-    std::memcpy(g.directionIcons, directionIcons, sizeof directionIcons);
-    g.splatIcon = splatIcon;
-    g.splatRect = splatRect;
-    g.splatShown = splatShown;
-    g.defaultRoachCount = defaultRoachCount, g.roachSpeed = roachSpeed;
-    g.wanderInterval = wanderInterval;
-    g.minimizeOnStart = minimizeOnStart, g.noMinSwitch = noMinSwitch;
-    g.randomState = randomState;
+#define COLONY_TAKE_GLOBAL(type, name, bound, start) std::memcpy(&g.name, &name, sizeof name);
+    COLONY_GLOBALS(COLONY_TAKE_GLOBAL)
+#undef COLONY_TAKE_GLOBAL
     return g;
 }
 
 void Put(const Globals& g) {
-    appInstance = g.appInstance;
-    mainWindow = g.mainWindow;
-    desktopWindow = g.desktopWindow;
-    oldDesktopProc = g.oldDesktopProc;
-    desktopProcInstance = g.desktopProcInstance;
-    screenWidth = g.screenWidth, screenHeight = g.screenHeight;
-    iconWidth = g.iconWidth, iconHeight = g.iconHeight;
-    roachCount = g.roachCount;
-    std::memcpy(roachWindows, g.roachWindows, sizeof roachWindows);
-    std::memcpy(roachSlots, g.roachSlots, sizeof roachSlots);
-    creatingIndex = g.creatingIndex;
-    std::memcpy(directionIcons, g.directionIcons, sizeof directionIcons);
-    splatIcon = g.splatIcon;
-    splatRect = g.splatRect;
-    splatShown = g.splatShown;
-    defaultRoachCount = g.defaultRoachCount, roachSpeed = g.roachSpeed;
-    wanderInterval = g.wanderInterval;
-    minimizeOnStart = g.minimizeOnStart, noMinSwitch = g.noMinSwitch;
-    randomState = g.randomState;
+#define COLONY_PUT_GLOBAL(type, name, bound, start) std::memcpy(&name, &g.name, sizeof name);
+    COLONY_GLOBALS(COLONY_PUT_GLOBAL)
+#undef COLONY_PUT_GLOBAL
 }
 
 }  // namespace
 
+// Every global back to the value it has when the program starts.
 void ResetColonyState() {
-    Globals fresh{};
-    fresh.minimizeOnStart = 1;
-    Put(fresh);
+    Put(Globals{});
 }
 
 std::function<void()> PreserveColonyState() {

@@ -1,7 +1,5 @@
 #include "colony/random.h"
 
-std::uint32_t randomState;
-
 void SeedRandom(std::uint16_t seed) {
     randomState = seed;
 }

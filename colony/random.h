@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
+#include "colony/state.h"  // randomState, the generator's state
+
 void SeedRandom(std::uint16_t seed);
 int Random();
-
-extern std::uint32_t randomState;

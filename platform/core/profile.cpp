@@ -1,5 +1,5 @@
 // Private profile files: the settings folder, the line parser shared by reading and writing,
-// and the atomic replacement of a file.
+// and the locked change of a file.
 //
 // The parser works on the raw bytes.  Old INI files are in whatever 8-bit code page wrote
 // them, so invalid UTF-8 is normal and kept as it is; only a NUL byte marks a file as not
@@ -24,6 +24,8 @@
 #include <cstring>
 #include <system_error>
 #include <vector>
+
+#include "platform/io/atomic_file.h"
 
 namespace platform::profile {
 namespace fs = std::filesystem;
@@ -241,18 +243,6 @@ Loaded Load(const fs::path& file) {
     return LoadOpen(fd.get(), st, NameOf(file));
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Each folder that has to be made gets 0700: settings are the user's own business.
 bool MakeFolders(const fs::path& dir, std::string* why) {
     std::error_code ec;
@@ -265,51 +255,6 @@ bool MakeFolders(const fs::path& dir, std::string* why) {
     *why = errno == EEXIST ? NameOf(dir) + " is a file, not a folder"
                            : Failed("cannot make the folder " + NameOf(dir));
     return false;
-}
-
-void SyncFolder(const fs::path& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
-}
-
-// The temporary file sits beside the target so that rename() replaces it in one step; readers
-// see the old file or the new one, never a half-written one.  It takes the old file's mode and,
-// where it may (root saving a user's file), its owner.
-bool ReplaceFile(const fs::path& target, std::string_view text, const struct stat& old,
-                 std::string* why) {
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        *why = Failed("cannot make a file in " + NameOf(dir));
-        return false;
-    }
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        [[maybe_unused]] int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
-    }
-    const bool written = ::fchmod(fd.get(), old.st_mode & 07777) == 0 && WriteAll(fd.get(), text) &&
-                         ::fsync(fd.get()) == 0 && fd.close();
-    const bool renamed = written && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!renamed) {
-        *why = Failed((written ? "cannot replace " : "cannot write ") + NameOf(target));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(dir);
-    return true;
-}
-
-// A settings file kept elsewhere behind a symlink (a dotfiles checkout) stays there: the
-// rename goes to the link's target instead of replacing the link with a plain file.  A link
-// whose target does not exist yet is followed too, so the target is created.
-fs::path FollowLinks(fs::path file) {
-    std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(file, ec); ++hops) {
-        const fs::path to = fs::read_symlink(file, ec);
-        if (ec) break;
-        file = (to.is_absolute() ? to : file.parent_path() / to).lexically_normal();
-    }
-    return file;
 }
 
 // ---- Values and edits -------------------------------------------------------------------
@@ -471,7 +416,9 @@ bool WriteLocked(const fs::path& target, std::string_view section, const Profile
             *why = NameOf(target) + " would grow too big";
             ok = false;
         } else {
-            ok = ReplaceFile(target, text, locked.st, why);
+            // The file exists by now (made empty under the lock when it was missing), so the
+            // replacement takes its mode and owner.
+            ok = io::ReplaceFileContents(target, text, why, 0600, NameOf(target));
         }
     }
     if (!ok && locked.created) ::unlink(target.c_str());
@@ -571,8 +518,10 @@ bool WriteProfileStrings(const fs::path& file, std::string_view section,
         if (reason.empty()) reason = RefusedEntry(section, key, value);
     }
     if (reason.empty() && file.empty()) reason = "there is no settings folder (HOME is not set)";
+    // A settings file kept behind a symlink (a dotfiles checkout) is locked and changed where
+    // it lives, as the replacement writes through the link.
     const bool ok =
-        reason.empty() && WriteLocked(FollowLinks(file), Trim(section), entries, &reason);
+        reason.empty() && WriteLocked(io::FollowLinks(file), Trim(section), entries, &reason);
     if (why) *why = ok ? std::string() : reason;
     return ok;
 }

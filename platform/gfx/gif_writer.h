@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/gfx/atomic_file.h"
+#include "platform/io/atomic_file.h"
 #include "platform/gfx/surface.h"
 
 struct GifFileType;
@@ -50,7 +50,7 @@ private:
     bool writePending();
 
     GifFileType* gif_ = nullptr;
-    AtomicFile file_;
+    platform::io::AtomicFile file_;
     std::string path_, error_;
     int width_ = 0, height_ = 0, framesWritten_ = 0;
     int writeErrno_ = 0;              // the system's reason for the first failed write

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gfx/atomic_file.h"
 #include "platform/gfx/pixel_scale.h"
 #include "platform/gfx/shared_library.h"
+#include "platform/io/atomic_file.h"
 
 namespace gfx {
 
@@ -116,7 +116,7 @@ bool writeIndexed(int width, int height, const Pixels& pixels,
         if (error) *error = path + ": cannot write PNG files: " + lib.library.error();
         return false;
     }
-    AtomicFile file;
+    platform::io::AtomicFile file;
     if (!file.create(path, error)) return false;
     PngMessage msg;
     WriteHandle h;

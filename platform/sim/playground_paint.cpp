@@ -70,9 +70,4 @@ void ClientPainter::textRight(int right, int top, std::string_view s, gfx::Color
     text(right - gfx::systemFont().textWidth(s), top, s, c);
 }
 
-void ClientPainter::textCentered(const gfx::Rect& box, std::string_view s, gfx::Color c) {
-    if (cv_)
-        gfx::drawTextCentered(*cv_->surface, gfx::systemFont(), toSurface(box), s, c, cv_->clip);
-}
-
 }  // namespace platform::sim

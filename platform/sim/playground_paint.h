@@ -26,7 +26,6 @@ public:
     void ring(int cx, int cy, int radius, gfx::Color c);
     void text(int x, int top, std::string_view s, gfx::Color c);
     void textRight(int right, int top, std::string_view s, gfx::Color c);
-    void textCentered(const gfx::Rect& box, std::string_view s, gfx::Color c);
 
 private:
     gfx::Rect toSurface(const gfx::Rect& r) const;

@@ -10,6 +10,7 @@
 #include "platform/core/internal.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/profile.h"
+#include "platform/core/ticks.h"
 #include "platform/gfx/pixel_scale.h"
 #include "platform/gfx/png_io.h"
 #include "platform/sim/app_windows.h"
@@ -26,8 +27,6 @@ using nlohmann::ordered_json;
 static ScriptError RecordError(int line, const std::string& verb, const std::string& error) {
     return ScriptError(line, line > 0 ? verb + ": " + error : error);
 }
-
-static bool NotAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) <= 0; }
 
 Scenario::Scenario(const ProgramInfo& program, ScenarioOptions options)
     : program_(program), opt_(std::move(options)) {
@@ -119,7 +118,7 @@ void Scenario::ensureDesktop() {
 
 // Moves the clock while the program is not running (nothing can be due).
 void Scenario::advanceTopLevel(std::uint32_t until) {
-    while (gif_ && NotAfter(nextFrame_, until)) {
+    while (gif_ && TickReached(until, nextFrame_)) {
         desk_->setClock(nextFrame_);
         captureFrame();
         nextFrame_ += framePeriod_;
@@ -132,14 +131,14 @@ bool Scenario::onIdle(std::optional<std::uint32_t> deadline) {
     for (;;) {
         if (runUntil_) {
             std::uint32_t target = *runUntil_;
-            bool timer = deadline && NotAfter(*deadline, target);
+            bool timer = deadline && TickReached(target, *deadline);
             if (timer) target = *deadline;
-            while (gif_ && NotAfter(nextFrame_, target)) {
+            while (gif_ && TickReached(target, nextFrame_)) {
                 desk_->setClock(nextFrame_);
                 captureFrame();
                 nextFrame_ += framePeriod_;
             }
-            if (NotAfter(desk_->now(), target)) desk_->setClock(target);
+            if (TickReached(target, desk_->now())) desk_->setClock(target);
             if (timer) return true;
             runUntil_.reset();
         }

@@ -90,7 +90,6 @@ private:
     size_t pc_ = 0;
     bool running_ = false;   // the program is inside its entry
     std::optional<std::uint32_t> runUntil_;
-    std::optional<std::uint32_t> runStart_;
     // recording
     std::unique_ptr<gfx::GifWriter> gif_;
     std::uint32_t framePeriod_ = 100, nextFrame_ = 0;

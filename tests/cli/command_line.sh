@@ -52,6 +52,22 @@ check "scale not a number"     2 "--scale takes 1 to 4"                  "" -- -
 check "scale with no number"   2 "option '--scale' needs a number"       "" -- --scale
 check "hint for -scale"        2 "Did you mean '--scale'?"               "" -- -scale 2
 
+# --autostart is a mode like the others: with another mode, in either order, nothing is written.
+autostart() {
+  XDG_CONFIG_HOME=$WORK/config check "$@"
+}
+autostart "script then autostart"  2 "--script and --autostart are two modes"     "" -- --script - --autostart on
+autostart "autostart then script"  2 "--autostart and --script are two modes"     "" -- --autostart on --script -
+autostart "record then autostart"  2 "--record and --autostart are two modes"     "" -- --record "$WORK/x.gif" --autostart off
+autostart "autostart then record"  2 "--autostart and --record are two modes"     "" -- --autostart off --record "$WORK/x.gif"
+autostart "playground, autostart"  2 "--playground and --autostart are two modes" "" -- --playground --autostart on
+autostart "autostart, playground"  2 "--autostart and --playground are two modes" "" -- --autostart on --playground 320x200
+autostart "autostart twice"        2 "--autostart and --autostart are two modes"  "" -- --autostart on --autostart off
+autostart "autostart needs a word" 2 "option '--autostart' needs on or off"       "" -- --autostart
+autostart "autostart maybe"        2 "--autostart takes on or off"                "" -- --autostart maybe
+[ -e "$WORK/config" ] && bad "a refused --autostart wrote $(find "$WORK/config")"
+[ -e "$WORK/x.gif" ] && bad "a refused --record wrote x.gif"
+
 # ---- Scenario lines the layer cannot take -----------------------------------------------
 # scenario NAME STATUS STDERR SCRIPT: the script on standard input to --script -.
 scenario() {
@@ -111,7 +127,7 @@ check "record onto a FIFO"       1 "cannot write $WORK/fifo.gif: not a regular f
   exit "$failures"
 ) || failures=$((failures + 1))
 [ -e "$WORK/full.gif" ] && bad "a partial full.gif was left"
-ls -a "$WORK" | grep -q 'full.gif.tmp' && bad "a temporary file was left"
+ls -a "$WORK" | grep -q 'full\.gif' && bad "a temporary file was left: $(ls -a "$WORK" | grep 'full\.gif')"
 
 # The same for a scenario's record and stop: the line that failed, exit 2.
 (

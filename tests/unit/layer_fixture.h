@@ -12,6 +12,7 @@
 
 #include "platform/core/context.h"
 #include "platform/core/session.h"
+#include "platform/core/ticks.h"
 #include "platform/sim/sim_desktop.h"
 
 struct Delivery {
@@ -64,7 +65,7 @@ protected:
     void RunFor(std::uint32_t ms) {
         std::uint32_t until = desk.now() + ms;
         desk.setIdleHandler([&, until](std::optional<std::uint32_t> d) {
-            if (d && static_cast<std::int32_t>(*d - until) <= 0) {
+            if (d && platform::TickReached(until, *d)) {
                 desk.setClock(*d);
                 return true;
             }

@@ -1,5 +1,6 @@
 // Timers: a limit on how many, interval 0, one pending tick however late,
-// and nothing left after KillTimer.
+// the order of deadlines across the clock's wrap, and nothing left after
+// KillTimer.
 #include "tests/unit/layer_fixture.h"
 
 namespace {
@@ -55,6 +56,28 @@ TEST_F(Timers, ALateLoopGetsOneTickNotABacklog) {
     desk.setClock(desk.now() + 95);  // the loop was away for nine intervals
     RunFor(0);
     EXPECT_EQ(MessagesOf(a, {WM_TIMER}).size(), 1u);
+}
+
+// 49.7 days into a session the clock passes 0xFFFFFFFF: a deadline just before
+// the wrap still comes before one just after it.
+TEST_F(Timers, DeadlinesAcrossTheClocksWrapComeInClockOrder) {
+    RegisterTestClass();
+    HWND late = Popup(0, 0, 10, 10);
+    HWND soon = Popup(20, 0, 10, 10);
+    desk.setClock(0xFFFFFF00u);
+    RunFor(0);
+    log().clear();
+    SetTimer(late, 1, 0x200, 0);  // due at 0x100, after the wrap
+    SetTimer(soon, 1, 0x80, 0);   // due at 0xFFFFFF80
+    std::vector<std::pair<HWND, std::uint32_t>> ticks;
+    hook() = [&](HWND h, UINT m, WPARAM, LPARAM) {
+        if (m == WM_TIMER) ticks.emplace_back(h, desk.now());
+        return false;
+    };
+    RunFor(0x200);
+    const std::vector<std::pair<HWND, std::uint32_t>> expected = {
+        {soon, 0xFFFFFF80u}, {soon, 0x0u}, {soon, 0x80u}, {late, 0x100u}, {soon, 0x100u}};
+    EXPECT_EQ(ticks, expected);
 }
 
 TEST_F(Timers, DestroyedWindowLosesItsTimers) {

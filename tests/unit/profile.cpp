@@ -6,10 +6,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,47 +19,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/temp_folder.h"
+
 namespace fs = std::filesystem;
 using namespace platform::profile;
 
 namespace {
 
-class TempFolder : public ::testing::Test {
+class TempFolder : public TempFolderTest {
 public:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "skittrax-profile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-
     fs::path Put(const std::string& content, const std::string& name = "SKITTRAX.INI") {
         const fs::path file = dir_ / name;
         std::ofstream(file, std::ios::binary) << content;
         return file;
     }
-    static std::string Slurp(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-    static mode_t Mode(const fs::path& p) {
-        struct stat st {};
-        ::stat(p.c_str(), &st);
-        return st.st_mode & 07777;
-    }
-
-    fs::path dir_;
 };
 
 // Restores an environment variable when the test ends.
@@ -463,17 +434,11 @@ TEST_F(TempFolder, ReadOnlyFolderFails) {
 TEST_F(TempFolder, FailedWriteKeepsOriginalAndRemovesTemporaryFile) {
     const std::string before = "[SkitTrax]\nRoaches=1\n";
     const fs::path file = Put(before);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = old;
-    tight.rlim_cur = 8;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-
-    const bool written = WriteProfileString(file, "SkitTrax", "Speed", "100");
-
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::signal(SIGXFSZ, oldHandler);
+    bool written;
+    {
+        FileSizeLimit fullDisk(8);
+        written = WriteProfileString(file, "SkitTrax", "Speed", "100");
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(Slurp(file), before);
     EXPECT_EQ(Names(), std::vector<std::string>{"SKITTRAX.INI"});

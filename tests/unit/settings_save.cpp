@@ -5,11 +5,9 @@
 //
 // Each case runs the program under the scenario driver on a settings folder the test sets up.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,7 @@
 
 #include "platform/sim/scenario.h"
 #include "shell/program.h"
+#include "tests/unit/temp_folder.h"
 
 namespace {
 
@@ -39,18 +38,8 @@ struct Outcome {
     std::string out, err;
 };
 
-class BrokenSettings : public ::testing::Test {
+class BrokenSettings : public TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "skittrax-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     // The script under the driver with `folder` as the settings folder.
     static Outcome RunScript(const fs::path& folder, const std::string& script) {
         char *out = nullptr, *err = nullptr;
@@ -73,13 +62,6 @@ protected:
         std::free(err);
         return run;
     }
-
-    static std::string Slurp(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir_;
 };
 
 int Count(const std::string& text, const std::string& what) {
@@ -152,17 +134,11 @@ TEST_F(BrokenSettings, FailedSaveIsToldOnceAndChangesNothing) {
 TEST_F(BrokenSettings, FullDiskIsTold) {
     const std::string before = "[SkitTrax]\nRoaches=2\n" + std::string(200, ';') + "\n";
     std::ofstream(dir_ / "SKITTRAX.INI") << before;
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = old;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-
-    const Outcome run = RunScript(dir_, kSaveScript);
-
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    Outcome run;
+    {
+        FileSizeLimit fullDisk(64);
+        run = RunScript(dir_, kSaveScript);
+    }
     EXPECT_NE(
         run.out.find("The settings could not be saved: cannot write SKITTRAX.INI: File too large"),
         std::string::npos)
