@@ -18,7 +18,7 @@ long long NowMs() {
 std::unique_ptr<Trace> Trace::FromEnvironment() {
     const char* path = std::getenv("SKITTRAX_X11_TRACE");
     if (!path || !*path) return nullptr;
-    std::FILE* f = std::fopen(path, "w");
+    std::FILE* f = JsonLinesWriter::OpenUnbuffered(path);
     if (!f) {
         std::perror(path);
         return nullptr;
@@ -36,10 +36,11 @@ std::unique_ptr<Trace> Trace::FromEnvironment() {
     return trace;
 }
 
-Trace::Trace(std::FILE* f) : file_(f), startMs_(NowMs()) {}
+Trace::Trace(std::FILE* f) : file_(f), lines_(f), startMs_(NowMs()) {}
 
 Trace::~Trace() {
     writeCounts();
+    lines_.flush();
     std::fclose(file_);
 }
 
@@ -69,7 +70,7 @@ void Trace::write(const char* event, nlohmann::ordered_json fields) {
     line["event"] = event;
     line["t"] = NowMs() - startMs_;
     for (auto& [key, value] : fields.items()) line[key] = value;
-    std::fputs((line.dump() + "\n").c_str(), file_);
+    lines_.write(line);
 }
 
 void Trace::flush(bool always) {
@@ -81,7 +82,7 @@ void Trace::flush(bool always) {
         writeCounts();
         countedMs_ = now;
     }
-    std::fflush(file_);
+    lines_.flush();
     flushedMs_ = now;
 }
 

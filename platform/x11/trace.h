@@ -34,6 +34,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/core/json_lines.h"
+
 namespace platform::x11 {
 
 class Trace {
@@ -59,6 +61,7 @@ private:
     void writeCounts();
 
     std::FILE* file_;
+    JsonLinesWriter lines_;
     long long startMs_;
     long long flushedMs_ = 0;
     std::map<std::string, long, std::less<>> counts_;  // the counted events' totals
