@@ -22,8 +22,12 @@ import sys
 
 
 def events(path):
-    with open(path) as f:
+    # The program writes whole lines, but a reader can still catch one half
+    # written: a last line without its newline is not there yet.
+    with open(path, encoding="utf-8") as f:
         for line in f:
+            if not line.endswith("\n"):
+                break
             line = line.strip()
             if line:
                 yield json.loads(line)
