@@ -184,7 +184,7 @@ expect_exit() {
   wait "$SK_PID" || rc=$?
   [ "$rc" = "$1" ] || fail "skittrax exited with $rc $3, expected $1"
   [ "$(trace exit-errors)" = 0 ] || fail "unexpected X errors $3"
-  if grep -q "runtime error\|AddressSanitizer\|X error" "$WORK/skittrax.err"; then
+  if grep -q "runtime error\|AddressSanitizer\|X error\|trace's table" "$WORK/skittrax.err"; then
     fail "errors reported $3"
   fi
 }

@@ -16,21 +16,72 @@
   trace.py FILE exit-errors                  xErrors of the exit event (0 if none)
   trace.py FILE lifetime X Y ICON            ms from the last draw of ICON at X,Y until
                                              its rectangle was erased (-1: not yet)
+
+Every line read is checked against the table of the trace's events and their
+fields (platform/x11/trace_events.json, the same table the program checks its
+lines against): a line that does not fit ends the question with an error.
 """
 import json
+import os
 import sys
+
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                     "..", "..", "..", "platform", "x11", "trace_events.json")
+TYPES = {
+    "int": lambda v: isinstance(v, int) and not isinstance(v, bool),
+    "bool": lambda v: isinstance(v, bool),
+    "string": lambda v: isinstance(v, str),
+    "rect": lambda v: isinstance(v, list) and len(v) == 4 and all(TYPES["int"](i) for i in v),
+    "size": lambda v: isinstance(v, list) and len(v) == 2 and all(TYPES["int"](i) for i in v),
+    "strings": lambda v: isinstance(v, list) and all(isinstance(i, str) for i in v),
+}
+_table = None
+
+
+def misfit(e):
+    """What in the line does not fit the table; None when all does."""
+    global _table
+    if _table is None:
+        with open(TABLE, encoding="utf-8") as f:
+            _table = json.load(f)["events"]
+    name = e.get("event")
+    if name not in _table:
+        return f"event {name!r} is not in the trace's table"
+    spec = _table[name]
+    if spec.get("counted-only"):
+        return f"event {name!r} is only ever counted"
+    if not TYPES["int"](e.get("t")):
+        return "no time"
+    fields = {k: v for k, v in e.items() if k not in ("event", "t")}
+    if spec.get("counts"):
+        bad = [k for k, v in fields.items() if k not in _table or not TYPES["int"](v)]
+        return f"{bad[0]!r} is not a count of a known event" if bad else None
+    for k, v in fields.items():
+        if k not in spec["fields"]:
+            return f"field {k!r} is not in the trace's table"
+        if not TYPES[spec["fields"][k]["type"]](v):
+            return f"field {k!r} is not of type {spec['fields'][k]['type']}"
+    for k, f in spec["fields"].items():
+        if not f.get("optional") and k not in fields:
+            return f"field {k!r} is missing"
+    return None
 
 
 def events(path):
     # The program writes whole lines, but a reader can still catch one half
     # written: a last line without its newline is not there yet.
     with open(path, encoding="utf-8") as f:
-        for line in f:
+        for n, line in enumerate(f, 1):
             if not line.endswith("\n"):
                 break
             line = line.strip()
-            if line:
-                yield json.loads(line)
+            if not line:
+                continue
+            e = json.loads(line)
+            why = misfit(e)
+            if why:
+                sys.exit(f"trace.py: {path}:{n}: {why}: {line}")
+            yield e
 
 
 def roach_windows(path):
