@@ -17,9 +17,14 @@ long long NowMs() {
 
 }  // namespace
 
-std::unique_ptr<Trace> Trace::FromEnvironment() {
+bool Trace::Requested() {
     const char* path = std::getenv("SKITTRAX_X11_TRACE");
-    if (!path || !*path) return nullptr;
+    return path && *path;
+}
+
+std::unique_ptr<Trace> Trace::FromEnvironment() {
+    if (!Requested()) return nullptr;
+    const char* path = std::getenv("SKITTRAX_X11_TRACE");
     std::FILE* f = JsonLinesWriter::OpenUnbuffered(path);
     if (!f) {
         std::perror(path);
@@ -100,6 +105,11 @@ void Trace::flush(bool always) {
     }
     lines_.flush();
     flushedMs_ = now;
+}
+
+void Trace::mark() {
+    write("mark", {{"n", ++marks_}});
+    flush(true);
 }
 
 }  // namespace platform::x11

@@ -9,7 +9,9 @@
 //
 // Lines go out whole, at the latest a quarter of a second after they were
 // written and whenever the program is about to sleep for longer, so a test
-// can follow them live without a system call for every step.
+// can follow them live without a system call for every step.  A test that
+// needs to know that everything so far is in the file asks for a mark
+// (SIGUSR1, taken only while tracing; see X11Desktop::idle).
 //
 // SKITTRAX_X11_TRACE_COUNT names events (comma-separated, e.g. "draw,erased")
 // that are counted instead of written: a line a step would cost a measure
@@ -31,6 +33,8 @@ namespace platform::x11 {
 
 class Trace {
 public:
+    // Whether SKITTRAX_X11_TRACE asks for a trace.
+    static bool Requested();
     // Null when the variable is unset or the file cannot be opened.
     static std::unique_ptr<Trace> FromEnvironment();
     explicit Trace(std::FILE* f);  // takes the file over
@@ -47,6 +51,8 @@ public:
     void write(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
     // Writes out what is buffered when it has waited long enough, or always.
     void flush(bool always = false);
+    // A mark line, numbered, and everything before it flushed.
+    void mark();
 
 private:
     void writeCounts();
@@ -59,6 +65,7 @@ private:
     std::map<std::string, long, std::less<>> counts_;  // the counted events' totals
     bool countsChanged_ = false;
     long long countedMs_ = 0;
+    long marks_ = 0;
     std::set<std::string, std::less<>> misfits_;  // events already reported as not fitting
 };
 

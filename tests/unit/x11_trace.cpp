@@ -1,7 +1,7 @@
 // The X11 desktop's trace: each line is checked against the table of events
 // and fields (platform/x11/trace_events.json, compiled in), a line that does
-// not fit is still written and reported once, and a title that is not UTF-8
-// does not end the program.
+// not fit is still written and reported once, a title that is not UTF-8 does
+// not end the program, and a mark comes out flushed, after what was written.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,6 +32,7 @@ TEST(TraceTable, LinesAreCheckedAgainstIt) {
         {"shown", {{"handle", 1}, {"kind", "menu"}, {"title", ""}, {"texts", ordered_json::array()},
                    {"rect", {0, 0, 5, 5}}, {"window", 4194305}, {"greyed", {"Size", "Minimize"}}}, ""},
         {"beep", ordered_json::object(), ""},
+        {"mark", {{"n", 1}}, ""},
         {"count", {{"draw", 12}, {"wake", 3}}, ""},
         {"nosuch", ordered_json::object(), "'nosuch' is not in the trace's table"},
         {"wake", ordered_json::object(), "only ever counted"},
@@ -91,6 +92,27 @@ TEST_F(TraceFile, ATitleThatIsNotUtf8IsWrittenReplaced) {
     EXPECT_NO_THROW(trace.write("minimize", {{"title", "Caf\xe9"}}));
     trace.flush(true);
     EXPECT_NE(contents().find("\"title\":\"Caf\xef\xbf\xbd\"}\n"), std::string::npos) << contents();
+}
+
+// Lines wait in the trace's buffer for a quarter of a second; a mark does not.
+TEST_F(TraceFile, AMarkComesOutAtOnceAfterWhatWasWritten) {
+    Trace trace(JsonLinesWriter::OpenUnbuffered(path_.c_str()));
+    trace.write("beep");
+    trace.flush(true);
+    trace.write("lowered");
+    trace.flush();
+    EXPECT_EQ(contents().find("lowered"), std::string::npos) << "flushed before its time";
+    trace.mark();
+    trace.mark();
+    std::string text = contents();
+    std::size_t lowered = text.find("\"event\":\"lowered\"");
+    std::size_t first = text.find("\"event\":\"mark\"");
+    ASSERT_NE(lowered, std::string::npos) << text;
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_LT(lowered, first);
+    EXPECT_NE(text.find(",\"n\":1}\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",\"n\":2}\n"), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '\n');
 }
 
 }  // namespace

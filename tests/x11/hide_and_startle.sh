@@ -33,8 +33,10 @@ while read -r l t r b; do
 done < <(trace roach-rects)
 wait_until 3 'test "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $BG)" = 0' \
   || { "$XPROBE" shot "$WORK/left.png"; fail "sprite pixels left on the desktop"; }
+trace_mark
 quiet_from=$(trace last-t)
-sleep 1.5
+sleep 1.5   # time for several steps, were any roach running
+trace_mark
 [ "$(trace draws-since "$quiet_from")" = 0 ] || fail "something was drawn while the roaches hid"
 [ "$(trace roaches)" = "4 0" ] || fail "a roach moved while hidden: $(trace roaches)"
 ok "four roaches hide under the xterm and stay hidden"

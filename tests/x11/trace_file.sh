@@ -30,6 +30,6 @@ misfit '{"event":"erased","t":1,"rect":[1,2,3]}' "field 'rect' is not of type re
 misfit '{"event":"wake","t":1}' "only ever counted"
 misfit '{"event":"count","t":1,"draws":3}' "'draws' is not a count of a known event"
 printf '%s\n' "$START" '{"event":"window","t":2,"handle":7,"gone":true}' \
-  '{"event":"count","t":3,"draw":4,"wake":9}' >"$TRACE"
-[ "$(trace count count)" = 1 ] || fail "lines that fit were refused"
+  '{"event":"count","t":3,"draw":4,"wake":9}' '{"event":"mark","t":4,"n":1}' >"$TRACE"
+[ "$(trace count mark)" = 1 ] || fail "lines that fit were refused"
 ok "a line with an unknown event, an unknown, missing or mistyped field is an error"

@@ -5,7 +5,8 @@
 # window manager, a scratch folder with the program's settings and its
 # trace (SKITTRAX_X11_TRACE), and a trap that stops everything the test
 # started, by process id.  Waiting is always polling with a deadline, never
-# a fixed sleep standing in for "long enough".
+# a fixed sleep standing in for "long enough"; before a check that nothing
+# happened, trace_mark makes sure that what did happen is in the trace.
 set -euo pipefail
 
 SKITTRAX=$1
@@ -169,6 +170,17 @@ start_in_sight() {
     stop_skittrax TERM
     sleep 1
   done
+}
+
+# trace_mark: asks the program for a mark in its trace (SIGUSR1) and waits
+# for it.  Every X event that reached the program before, what those made
+# it do, and everything it did on its own until then, is then in the
+# trace: what is not there did not happen.
+trace_mark() {
+  local marks
+  marks=$(trace count mark)
+  kill -USR1 "$SK_PID"
+  wait_until 10 "[ \"\$(trace count mark)\" -gt $marks ]" || fail "no mark in the trace after SIGUSR1"
 }
 
 # stop_skittrax SIGNAL: sends it and checks that the program ends with 0.
