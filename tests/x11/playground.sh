@@ -126,16 +126,11 @@ ini Roaches 10 Speed 30000 Wander 0
 
 # --- Section: the window appears, at the screen's size, not resizable
 # The roaches' first step comes half a second after the start: those that
-# land under a window hide there.  Random places may hide none; a new start
-# draws new places.
-for attempt in 1 2 3; do
-  start_playground
-  wait_until 10 first_steps_taken || fail "no dump after the first steps"
-  read -r SLOT GX GY DX DY COVER < <(q hidden) || true
-  [ -n "${SLOT:-}" ] && break
-  stop_skittrax TERM
-done
-[ -n "${SLOT:-}" ] || fail "no roach hid under a window in three starts"
+# land under a window hide there.  The seed is one where one does.
+start_playground
+wait_until 10 first_steps_taken || fail "no dump after the first steps"
+read -r SLOT GX GY DX DY COVER < <(q hidden) || true
+[ -n "${SLOT:-}" ] || fail "with SKITTRAX_SEED=$SKITTRAX_SEED no roach hid under a window: pick another seed"
 
 WID=$(xdotool search --name '^SkitTrax Playground$' | head -n1)
 [ -n "$WID" ] || fail "no window named 'SkitTrax Playground'"

@@ -7,6 +7,10 @@
 # started, by process id.  Waiting is always polling with a deadline, never
 # a fixed sleep standing in for "long enough"; before a check that nothing
 # happened, trace_mark makes sure that what did happen is in the trace.
+#
+# The roaches' random generator has a fixed seed (SKITTRAX_SEED, 1 unless
+# the test or the caller sets another), so a test sees the same start on
+# every run: one where no roach starts beside the program's icon, say.
 set -euo pipefail
 
 SKITTRAX=$1
@@ -19,6 +23,7 @@ mkdir -p "$CONFIG"
 export XDG_CONFIG_HOME=$WORK/xdg XDG_CACHE_HOME=$WORK/xdg-cache
 # GTK clients (trayer) would start an accessibility bus that outlives the test.
 export NO_AT_BRIDGE=1
+export SKITTRAX_SEED=${SKITTRAX_SEED:-1}
 STARTED=()   # process ids to stop at the end, in order
 SK_PID=
 XVFB_PID=
@@ -155,21 +160,18 @@ start_skittrax() {
   wait_until 20 trace_has start || fail "skittrax did not start"
 }
 
-# start_in_sight DRAWS [ARGS...]: starts the program until DRAWS sprites
-# were drawn and none of them lies under the program's icon, where no press
-# can reach it (a roach that starts beside the icon steps under it; two that
-# start on top of each other hold each other back): up to four starts, each
-# with the next second's seed.
+# start_in_sight DRAWS [ARGS...]: starts the program and waits until DRAWS
+# sprites were drawn, none of them under the program's icon, where no press
+# can reach it (a roach that starts beside the icon steps under it; two
+# that start on top of each other hold each other back).  Whether one does
+# is the seed's doing: a test that calls this picks a seed where none does.
 start_in_sight() {
-  local draws=$1 attempt
+  local draws=$1
   shift
-  for attempt in 1 2 3 4; do
-    start_skittrax "$@"
-    wait_until 10 "[ \"\$(trace count draw)\" -ge $draws ]" && [ "$(trace under-icon)" = 0 ] && return 0
-    [ "$attempt" = 4 ] && fail "the roaches did not take their first step in sight: $(trace under-icon) under the icon"
-    stop_skittrax TERM
-    sleep 1
-  done
+  start_skittrax "$@"
+  wait_until 10 "[ \"\$(trace count draw)\" -ge $draws ]" || fail "fewer than $draws sprites were drawn"
+  [ "$(trace under-icon)" = 0 ] \
+    || fail "with SKITTRAX_SEED=$SKITTRAX_SEED $(trace under-icon) roaches step under the icon: pick another seed"
 }
 
 # trace_mark: asks the program for a mark in its trace (SIGUSR1) and waits
