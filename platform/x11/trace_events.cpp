@@ -51,7 +51,9 @@ std::string TraceMisfit(std::string_view event, const nlohmann::ordered_json& fi
     if (it == Events().end()) return "event '" + name + "' is not in the trace's table";
     const nlohmann::json& spec = *it;
     if (spec.value("counted-only", false)) return "event '" + name + "' is only ever counted";
-    if (!fields.is_object()) return "event '" + name + "': the fields are not an object";
+    // No fields at all may come as null ({} given for the fields).
+    if (!fields.is_object() && !fields.is_null())
+        return "event '" + name + "': the fields are not an object";
     if (spec.value("counts", false)) {
         for (const auto& [key, value] : fields.items())
             if (!TraceEventKnown(key) || !value.is_number_integer())

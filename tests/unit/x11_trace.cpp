@@ -32,6 +32,8 @@ TEST(TraceTable, LinesAreCheckedAgainstIt) {
         {"shown", {{"handle", 1}, {"kind", "menu"}, {"title", ""}, {"texts", ordered_json::array()},
                    {"rect", {0, 0, 5, 5}}, {"window", 4194305}, {"greyed", {"Size", "Minimize"}}}, ""},
         {"beep", ordered_json::object(), ""},
+        {"ungrabbed", ordered_json(), ""},  // what {} as the fields argument gives
+        {"beep", ordered_json::array(), "not an object"},
         {"mark", {{"n", 1}}, ""},
         {"count", {{"draw", 12}, {"wake", 3}}, ""},
         {"nosuch", ordered_json::object(), "'nosuch' is not in the trace's table"},
