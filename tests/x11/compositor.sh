@@ -31,11 +31,12 @@ ini Roaches 4 Wander 0
 # roach: the seed is one where none starts near the icon.
 seen=0
 start_skittrax /nomin
+deadline=$((${EPOCHREALTIME/./} + 40000000))   # by the wall clock: a stuck program's trace stops
 until [ "$(trace roaches)" = "4 0" ]; do
   [ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || fail "drawn over the window"
   bare=$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)
   [ "$bare" -gt "$seen" ] && seen=$bare
-  [ "$(trace last-t)" -lt 40000 ] || fail "the roaches did not all hide: $(trace roaches)"
+  [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || fail "the roaches did not all hide in 40 s: $(trace roaches)"
   sleep 0.1
 done
 [ "$(trace roaches-under-icon)" = 0 ] \

@@ -154,5 +154,7 @@ ok "the About box holds every roach still until Enter closes it"
 open_menu 1
 xdotool key Down Down Down Down Return   # Restore, Move, Maximize, Close
 expect_exit 0 10 "after Close"
-wait_until 5 '[ "$(pixels_outside 0 0 0 0 $BG)" = "$(pixels_outside 0 0 0 0 $BG)" ]'
-ok "Close ends the program with exit code 0"
+read -r fx fy fw fh < <(frame_of "$XTERM")
+wait_until 5 '[ "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $BG)" = 0 ]' \
+  || { "$XPROBE" shot "$WORK/after-close.png"; fail "pixels of ours left on the desktop after Close: $(pixels_outside "$fx" "$fy" "$fw" "$fh" $BG)"; }
+ok "Close ends the program with exit code 0 and leaves the desktop clean"

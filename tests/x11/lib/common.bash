@@ -252,7 +252,9 @@ geometry_of() {
 
 # The frame of a managed window as "X Y W H": the client geometry plus the
 # manager's frame extents, or, from a manager that does not publish those
-# (i3), the geometry of the root's child that holds the window.
+# (i3), the geometry of the root's child that holds the window: at most
+# eight steps up, for no manager nests deeper, and a window that goes on
+# the way is a failure, not a loop.
 frame_of() {
   local x y w h l r t b
   if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; then
@@ -261,12 +263,16 @@ frame_of() {
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
     return
   fi
-  local top=$1 parent
-  while parent=$(xwininfo -id "$top" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') \
-        && ! xwininfo -id "$top" -tree | grep -q 'Parent window id: .*(the root window)'; do
-    top=$parent
+  local top=$1 tree step
+  for step in 1 2 3 4 5 6 7 8; do
+    tree=$(xwininfo -id "$top" -tree 2>/dev/null) || fail "window $top went away on the way up from $1"
+    if grep -q 'Parent window id: .*(the root window)' <<<"$tree"; then
+      geometry_of "$top"
+      return
+    fi
+    top=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
   done
-  geometry_of "$top"
+  fail "window $1 lies more than eight windows below the root"
 }
 
 # solid_window NAME X Y W H RRGGBB [TYPE]: shows a window painted one colour
