@@ -206,8 +206,25 @@ not_running() { ! kill -0 "$1" 2>/dev/null; }
 
 # The system's own Python starts fast; a version manager's shim may not.
 PYTHON=$(command -v /usr/bin/python3 || command -v python3)
-trace() { "$PYTHON" "$LIB/trace.py" "$TRACE" "$@"; }
+# TRACE_KIND=playground: $TRACE is the playground's (SKITTRAX_PLAYGROUND_TRACE),
+# and trace asks trace.py's questions about its dumps.
+TRACE_KIND=x11
+trace() {
+  if [ "$TRACE_KIND" = playground ]; then
+    "$PYTHON" "$LIB/trace.py" --playground "$TRACE" "$@"
+  else
+    "$PYTHON" "$LIB/trace.py" "$TRACE" "$@"
+  fi
+}
 trace_has() { [ "$(trace count "$@")" -gt 0 ]; }
+# fresh_dump: asks the playground for a dump (SIGUSR1) and waits until it is
+# in the trace.
+fresh_dump() {
+  local n
+  n=$(trace dumps)
+  kill -USR1 "$SK_PID"
+  wait_until 10 test "$(trace dumps)" -gt "$n" || fail "no dump after SIGUSR1"
+}
 
 # Pixel checks: counts of pixels NOT of a colour.
 pixels_in() { "$XPROBE" count "$@"; }
