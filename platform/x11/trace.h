@@ -11,7 +11,7 @@
 // written and whenever the program is about to sleep for longer, so a test
 // can follow them live without a system call for every step.  A test that
 // needs to know that everything so far is in the file asks for a mark
-// (SIGUSR1, taken only while tracing; see X11Desktop::idle).
+// (SIGUSR1, taken only while tracing; see X11Desktop::answerMark).
 //
 // SKITTRAX_X11_TRACE_COUNT names events (comma-separated, e.g. "draw,erased")
 // that are counted instead of written: a line a step would cost a measure
