@@ -8,7 +8,9 @@
                                              that is still shown (splats left out)
   trace.py FILE under-icon                   roach sprites still shown that the program's
                                              icon on the desktop covers in part
+  trace.py FILE roaches-under-icon           hidden roaches whose window the icon overlaps
   trace.py FILE draws-since T [ICON]         sprites drawn after time T (of that icon)
+  trace.py FILE draws-outside T W H          sprites drawn after T not wholly inside W x H
   trace.py FILE last-t                       time of the last event
   trace.py FILE field EVENT FIELD [KEY=VALUE...]  FIELD of the last such event (a list
                                              as its items joined by blanks; "" if none)
