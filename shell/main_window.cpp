@@ -75,7 +75,7 @@ static void StartColony(HWND window) {
     splatShown = 0;
     ReadSettings();
     if (minimizeOnStart == 1 && noMinSwitch == 0) MinimizeOtherWindows();
-    SeedRandom(static_cast<std::uint16_t>(CurrentTimeSeconds() & 0xFFFF));
+    SeedRandom(ChosenSeed(static_cast<std::uint16_t>(CurrentTimeSeconds() & 0xFFFF)));
     if (!RegisterRoachClass())
         ShowMessage(window, IDS_REGISTER_CLASS_FAILED, nullptr, MB_OK | MB_ICONINFORMATION);
     InstallDesktopFilter();

@@ -13,9 +13,8 @@ void JsonEvents::print(ordered_json j) {
     line["t"] = clock_();
     for (auto& [k, v] : j.items())
         if (k != "event") line[k] = v;
-    std::string s = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fprintf(out_, "%s\n", s.c_str());
-    std::fflush(out_);
+    out_.write(line);
+    out_.flush();
 }
 
 void JsonEvents::beep() {

@@ -1,5 +1,7 @@
 // Prints the layer's events as one JSON object a line, each with its event
-// name and the virtual time in milliseconds.
+// name and the virtual time in milliseconds.  Each line is flushed as it is
+// printed: the scenario driver's output and the playground's trace are read
+// while the program runs.
 #pragma once
 
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/events.h"
+#include "platform/core/json_lines.h"
 
 namespace platform::sim {
 
@@ -31,7 +34,7 @@ public:
     std::function<bool(HWND)> isDesktop;
 
 private:
-    std::FILE* out_;
+    JsonLinesWriter out_;
     std::function<std::uint32_t()> clock_;
 };
 

@@ -16,7 +16,7 @@ std::unique_ptr<PlaygroundTrace> PlaygroundTrace::FromEnvironment(
     std::function<std::uint32_t()> clock) {
     const char* path = std::getenv("SKITTRAX_PLAYGROUND_TRACE");
     if (!path || !*path) return nullptr;
-    std::FILE* f = std::fopen(path, "w");
+    std::FILE* f = JsonLinesWriter::OpenUnbuffered(path);
     if (!f) {
         std::fprintf(stderr, "skittrax: cannot write the trace '%s'\n", path);
         return nullptr;

@@ -4,15 +4,19 @@
 // Off unless SKITTRAX_PLAYGROUND_TRACE names a file.  Each line is one
 // object with "event" and "t", the desktop's clock in milliseconds (real
 // time, from the start of the second the playground started in):
-//   start  {"screen":[w,h],"window":XID,"pid":n}   the window is up and the
-//                                                   program waits for input
+//   start  {"screen":[w,h],"scale":n,"window":XID,"pid":n}
+//                                                  the window is up and the
+//                                                  program waits for input
 //   dump   {"roachCount":n,"slots":[...],"splat":..,"settings":{..},
+//           "boxes":[...],"dialog":..,
 //           "windows":[{"name","class","rect","visible","iconic"}],
-//           "boxes":[...],"dialog":..}             the state: after start and
-//                                                   on each SIGUSR1
+//           "desktopOwnProc":..,"procedures":n,"ini":".."}
+//                                                  the state, as the scenario
+//                                                  driver's dump: after start
+//                                                  and on each SIGUSR1
 //   beep, box-open, box-close, dialog-open, dialog-close, ini-write,
 //   minimize                                       as the scenario driver
-//                                                   prints them
+//                                                  prints them
 //   shot   {"file":"...","error":"..."}            the screen written (SIGUSR2)
 //   end    {"why":"close"|"signal"|"destroyed"|"lost"}
 //                                                  the playground was told to
@@ -20,9 +24,11 @@
 //                                                  close, a signal, the window
 //                                                  destroyed, the server gone
 //   exit   {"code":n}                              the program has ended
-// Slots are the program's own description of its roaches (rect, blockCount,
-// settled, running, wandering), without window handles.  Lines are flushed as
-// they are written, so a test can follow them live.
+// Slots are the program's own description of its roaches (slot, rect,
+// blockCount, settled, running, wandering), each with its window described
+// ({"rect","visible"}, or null) and its armed timers in place of the handle.
+// Each line reaches the file whole as it is written, so a test can follow
+// them live.
 #pragma once
 
 #include <cstdio>

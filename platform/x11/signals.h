@@ -15,7 +15,8 @@ namespace platform::x11 {
 
 class EndSignals {
 public:
-    // Also takes the extra signals given (the playground's SIGUSR1 and SIGUSR2).
+    // Also takes the extra signals given (the playground's SIGUSR1 and SIGUSR2,
+    // the trace's SIGUSR1 on the real desktop).
     explicit EndSignals(std::initializer_list<int> extra = {});
     ~EndSignals();
     EndSignals(const EndSignals&) = delete;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/x11/trace_events.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -15,10 +17,15 @@ long long NowMs() {
 
 }  // namespace
 
-std::unique_ptr<Trace> Trace::FromEnvironment() {
+bool Trace::Requested() {
     const char* path = std::getenv("SKITTRAX_X11_TRACE");
-    if (!path || !*path) return nullptr;
-    std::FILE* f = std::fopen(path, "w");
+    return path && *path;
+}
+
+std::unique_ptr<Trace> Trace::FromEnvironment() {
+    if (!Requested()) return nullptr;
+    const char* path = std::getenv("SKITTRAX_X11_TRACE");
+    std::FILE* f = JsonLinesWriter::OpenUnbuffered(path);
     if (!f) {
         std::perror(path);
         return nullptr;
@@ -29,17 +36,22 @@ std::unique_ptr<Trace> Trace::FromEnvironment() {
         while (!names.empty()) {
             std::size_t comma = names.find(',');
             std::string_view name = names.substr(0, comma);
-            if (!name.empty()) trace->counts_.emplace(name, 0);
+            if (TraceEventKnown(name))
+                trace->counts_.emplace(name, 0);
+            else if (!name.empty())
+                std::fprintf(stderr, "skittrax: SKITTRAX_X11_TRACE_COUNT: no event '%.*s' to count\n",
+                             static_cast<int>(name.size()), name.data());
             names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
         }
     }
     return trace;
 }
 
-Trace::Trace(std::FILE* f) : file_(f), startMs_(NowMs()) {}
+Trace::Trace(std::FILE* f) : file_(f), lines_(f), startMs_(NowMs()) {}
 
 Trace::~Trace() {
     writeCounts();
+    lines_.flush();
     std::fclose(file_);
 }
 
@@ -64,12 +76,22 @@ void Trace::writeCounts() {
     write("count", std::move(fields));
 }
 
+// A line that does not fit the table is still written: it is the table or
+// the caller that is wrong, and the line may be what shows how.
+void Trace::checkFits(const char* event, const nlohmann::ordered_json& fields) {
+    std::string why = TraceMisfit(event, fields);
+    if (why.empty() || !misfits_.insert(event).second) return;
+    std::fprintf(stderr, "skittrax: trace: %s (see the trace's table, trace_events.json)\n",
+                 why.c_str());
+}
+
 void Trace::write(const char* event, nlohmann::ordered_json fields) {
+    checkFits(event, fields);
     nlohmann::ordered_json line;
     line["event"] = event;
     line["t"] = NowMs() - startMs_;
     for (auto& [key, value] : fields.items()) line[key] = value;
-    std::fputs((line.dump() + "\n").c_str(), file_);
+    lines_.write(line);
 }
 
 void Trace::flush(bool always) {
@@ -81,8 +103,13 @@ void Trace::flush(bool always) {
         writeCounts();
         countedMs_ = now;
     }
-    std::fflush(file_);
+    lines_.flush();
     flushedMs_ = now;
+}
+
+void Trace::mark() {
+    write("mark", {{"n", ++marks_}});
+    flush(true);
 }
 
 }  // namespace platform::x11

@@ -2,24 +2,16 @@
 // finding out why a roach did what it did on a real desktop.
 //
 // Off unless SKITTRAX_X11_TRACE names a file.  Each line is one object with
-// "event" and "t" (milliseconds since the start):
-//   start   {"screen":[w,h],"wm":bool,"pid":n}      the layer is up
-//   second  {}                                      another copy already runs
-//   draw    {"icon":"SKTX_N","x":..,"y":..}         a sprite drawn on the desktop
-//   erased  {"rect":[l,t,r,b]}                      none of that sprite's pixels is left
-//   press   {"button":1,"x":..,"y":..,"up":bool}    a press or release on a sprite
-//   window  {"handle":n,"class":"RoachClass","rect":[l,t,r,b],"visible":bool}
-//           a window of the program changed;  {"handle":n,"gone":true} when destroyed
-//   minimize {"title":"..."}  beep {}  lowered {}  resize {"screen":[w,h]}
-//   signal  {"signal":15}     lost {}
-//   wake    the program woke up after waiting (for a timer or an event):
-//           only counted, never a line (there are tens a second)
-//   exit    {"code":0,"xErrors":0,"draws":n}   xErrors: X errors that were not
-//           expected; draws: sprites drawn on the desktop in all
-//   count   {"draw":n,...}   see below
-// Lines go out at the latest a quarter of a second after they were written,
-// and whenever the program is about to sleep for longer, so a test can
-// follow them live without a system call for every step.
+// "event" and "t" (milliseconds since the start), then the event's fields.
+// The events and their fields are listed, with what each means, in
+// trace_events.json beside this file: every line is checked against that
+// table (trace_events.h), and the tests read the same table.
+//
+// Lines go out whole, at the latest a quarter of a second after they were
+// written and whenever the program is about to sleep for longer, so a test
+// can follow them live without a system call for every step.  A test that
+// needs to know that everything so far is in the file asks for a mark
+// (SIGUSR1, taken only while tracing; see X11Desktop::answerMark).
 //
 // SKITTRAX_X11_TRACE_COUNT names events (comma-separated, e.g. "draw,erased")
 // that are counted instead of written: a line a step would cost a measure
@@ -32,12 +24,17 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+
+#include "platform/core/json_lines.h"
 
 namespace platform::x11 {
 
 class Trace {
 public:
+    // Whether SKITTRAX_X11_TRACE asks for a trace.
+    static bool Requested();
     // Null when the variable is unset or the file cannot be opened.
     static std::unique_ptr<Trace> FromEnvironment();
     explicit Trace(std::FILE* f);  // takes the file over
@@ -54,16 +51,22 @@ public:
     void write(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
     // Writes out what is buffered when it has waited long enough, or always.
     void flush(bool always = false);
+    // A mark line, numbered, and everything before it flushed.
+    void mark();
 
 private:
     void writeCounts();
+    void checkFits(const char* event, const nlohmann::ordered_json& fields);
 
     std::FILE* file_;
+    JsonLinesWriter lines_;
     long long startMs_;
     long long flushedMs_ = 0;
     std::map<std::string, long, std::less<>> counts_;  // the counted events' totals
     bool countsChanged_ = false;
     long long countedMs_ = 0;
+    long marks_ = 0;
+    std::set<std::string, std::less<>> misfits_;  // events already reported as not fitting
 };
 
 }  // namespace platform::x11

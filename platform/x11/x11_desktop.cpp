@@ -140,6 +140,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
         if (stackingChanged_) keepSpritesInPlace();
         if (pushSprites() > 0) echoesDue_ = true;
     }
+    if (mark_ != Mark::Unasked && answerMark()) return !endNow_;
     bool any = handlePending();
     if (!connected()) {
         // No server to wait for: end with the teardown, and only once.
@@ -211,11 +212,35 @@ void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
     if (timeout != 0 && trace_) trace_->count("wake");
     if (ready <= 0) return;
     if (fds[0].revents & POLLIN) {
-        if (int s = signals_.take()) {
+        if (int s = signals_.take(); s == SIGUSR1) {
+            mark_ = Mark::Asked;
+        } else if (s) {
             trace("signal", {{"signal", s}});
             requestEnd();
         }
     }
+}
+
+// A mark in the trace (asked for with SIGUSR1) follows every X event the
+// server sent before it was asked for, and what those made the program do:
+// the events are read now, after a round trip on both connections, and the
+// mark goes out on the next call, when the program's queue has run dry
+// again and its changes went out.  Returns whether it read the events.
+bool X11Desktop::answerMark() {
+    if (mark_ == Mark::Answered) {
+        mark_ = Mark::Unasked;
+        if (trace_) trace_->mark();
+        return false;
+    }
+    if (connected()) {
+        XSync(watch_.display(), False);
+        XSync(conn_.display(), False);
+        DrainEvents(watch_, [this](XEvent& e) { dispatch(e); });
+        DrainEvents(conn_, [this](XEvent& e) { dispatch(e); });
+        own_.flushMotion();
+    }
+    mark_ = Mark::Answered;
+    return true;
 }
 
 void X11Desktop::requestEnd() {

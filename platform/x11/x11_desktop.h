@@ -97,6 +97,7 @@ private:
     void onFocus(XEvent& e);
     void onSelectionClear(XEvent& e);
 
+    bool answerMark();
     void requestEnd();
     int pushSprites();  // the sprite layer's changes sent; how many windows moved
     void keepSpritesInPlace();
@@ -123,6 +124,7 @@ private:
     bool watchDue_ = true;    // the window tree's connection is read on this wake-up
     std::uint32_t watchRead_ = 0;  // when it was read last (now())
     std::uint32_t lastLowered_ = 0;
+    enum class Mark { Unasked, Asked, Answered } mark_ = Mark::Unasked;  // the trace's mark (SIGUSR1)
     bool endRequested_ = false;
     bool endNow_ = false;
     long draws_ = 0;

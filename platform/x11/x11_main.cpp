@@ -74,7 +74,9 @@ int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
     // connection, not kill the program before its teardown.
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        EndSignals signals;
+        // While tracing, SIGUSR1 asks for a mark in the trace.
+        EndSignals signals(Trace::Requested() ? std::initializer_list<int>{SIGUSR1}
+                                              : std::initializer_list<int>{});
         auto trace = Trace::FromEnvironment();  // its file showing up tells the tests signals are watched
         Connection conn;
         return Run(conn, signals, trace.get(), program, commandLine, configDir, scale);

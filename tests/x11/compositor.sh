@@ -27,22 +27,20 @@ read -r cx cy cw ch < <(geometry_of "$cover")
 ini Roaches 4 Wander 0
 
 # --- Section: hidden under the window
-# The program's icon is cover too, and now and then a roach that starts near
-# it hides there, where moving the window cannot startle it: start again then.
+# The program's icon is cover too, where moving the window cannot startle a
+# roach: the seed is one where none starts near the icon.
 seen=0
-for attempt in 1 2 3; do
-  start_skittrax /nomin
-  until [ "$(trace roaches)" = "4 0" ]; do
-    [ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || fail "drawn over the window"
-    bare=$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)
-    [ "$bare" -gt "$seen" ] && seen=$bare
-    [ "$(trace last-t)" -lt 40000 ] || fail "the roaches did not all hide: $(trace roaches)"
-    sleep 0.1
-  done
-  [ "$(trace roaches-under-icon)" = 0 ] && break
-  [ "$attempt" = 3 ] && fail "a roach hid under the icon in three starts"
-  stop_skittrax TERM
+start_skittrax /nomin
+deadline=$((${EPOCHREALTIME/./} + 40000000))   # by the wall clock: a stuck program's trace stops
+until [ "$(trace roaches)" = "4 0" ]; do
+  [ "$(pixels_in "$cx" "$cy" "$cw" "$ch" $COVER)" = 0 ] || fail "drawn over the window"
+  bare=$(pixels_outside "$fx" "$fy" "$fw" "$fh" $WALL)
+  [ "$bare" -gt "$seen" ] && seen=$bare
+  [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || fail "the roaches did not all hide in 40 s: $(trace roaches)"
+  sleep 0.1
 done
+[ "$(trace roaches-under-icon)" = 0 ] \
+  || fail "with SKITTRAX_SEED=$SKITTRAX_SEED a roach hid under the icon: pick another seed"
 [ "$seen" -gt 100 ] || fail "no roach was seen on the desktop ($seen pixels)"
 # xcompmgr now and then misses a repaint where a sprite was erased (it
 # trails its frame's shape): no check for trails here; the other tests make it.

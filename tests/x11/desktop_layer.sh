@@ -45,7 +45,7 @@ ok "every roach hid and no trail is left"
 # --- Section: a press beside the sprites reaches the desktop, not us
 xdotool mousemove 700 560 click 1
 xdotool mousemove 20 20 click 3
-sleep 0.6  # the trace is written within a quarter of a second
+trace_mark
 [ "$(trace count press)" = 0 ] || fail "a press on the bare desktop reached the layer"
 ok "presses on the bare desktop are not taken"
 

@@ -16,16 +16,12 @@ read -r fx fy fw fh < <(frame_of "$xterm_id")
 ini Roaches 4 Wander 0
 
 # --- Section: hidden under the xterm
-# The program's icon is cover too, and now and then a roach that starts
-# near it hides there, where moving the xterm cannot startle it: start
-# again then.
-for attempt in 1 2 3; do
-  start_skittrax /nomin
-  wait_until 40 'test "$(trace roaches)" = "4 0"' || fail "the roaches did not all hide: $(trace roaches)"
-  [ "$(trace roaches-under-icon)" = 0 ] && break
-  [ "$attempt" = 3 ] && fail "a roach hid under the icon in three starts"
-  stop_skittrax TERM
-done
+# The program's icon is cover too, where moving the xterm cannot startle a
+# roach: the seed is one where none starts near the icon.
+start_skittrax /nomin
+wait_until 40 'test "$(trace roaches)" = "4 0"' || fail "the roaches did not all hide: $(trace roaches)"
+[ "$(trace roaches-under-icon)" = 0 ] \
+  || fail "with SKITTRAX_SEED=$SKITTRAX_SEED a roach hid under the icon: pick another seed"
 while read -r l t r b; do
   cx=$(((l + r) / 2)) cy=$(((t + b) / 2))
   [ "$cx" -ge "$fx" ] && [ "$cx" -lt $((fx + fw)) ] && [ "$cy" -ge "$fy" ] && [ "$cy" -lt $((fy + fh)) ] \
@@ -33,8 +29,10 @@ while read -r l t r b; do
 done < <(trace roach-rects)
 wait_until 3 'test "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $BG)" = 0' \
   || { "$XPROBE" shot "$WORK/left.png"; fail "sprite pixels left on the desktop"; }
+trace_mark
 quiet_from=$(trace last-t)
-sleep 1.5
+sleep 1.5   # time for several steps, were any roach running
+trace_mark
 [ "$(trace draws-since "$quiet_from")" = 0 ] || fail "something was drawn while the roaches hid"
 [ "$(trace roaches)" = "4 0" ] || fail "a roach moved while hidden: $(trace roaches)"
 ok "four roaches hide under the xterm and stay hidden"

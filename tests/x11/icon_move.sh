@@ -103,7 +103,7 @@ wait_until 5 '[ "$(trace count grabbed kind=menu)" -ge 4 ]' || fail "the tray's 
 [ "$(trace field shown greyed kind=menu)" = "Move Size Minimize" ] \
   || fail "grey rows in the tray: $(trace field shown greyed kind=menu)"
 xdotool key m
-sleep 0.5
+trace_mark
 [ "$(trace count hidden kind=menu)" = 3 ] || fail "the grey Move closed the menu"
 [ "$(trace count grabbed kind=icon)" = 3 ] || fail "the grey Move moved the icon in the tray"
 xdotool key Escape

@@ -37,7 +37,7 @@ three=$WINDOW
 for args in "/nomin" "--nomin --nomin" "/NoMin --nomin /NOMIN"; do
   start_skittrax $args
   wait_until 10 '[ "$(trace count draw)" -ge 4 ]' || fail "the roaches did not start running ($args)"
-  sleep 0.5
+  trace_mark
   [ "$(trace count minimize)" = 0 ] || fail "a window was minimized despite $args"
   [ "$(wm_state "$three")" = Normal ] || fail "the xterm was minimized despite $args"
   ok "$args leaves the windows open"

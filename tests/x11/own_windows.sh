@@ -85,7 +85,7 @@ wait_until 5 '[ "$(menus_open)" = 0 ]' || fail "Restore left the menu up"
 open_menu 1
 xdotool key Down Down Down Return   # Restore, Move, Maximize
 wait_until 5 '[ "$(menus_open)" = 0 ]' || fail "Maximize left the menu up"
-sleep 0.3
+trace_mark
 [ "$(hidden_count icon)" = 0 ] || fail "the icon was opened"
 ok "a double click, Restore and Maximize leave it an icon"
 
@@ -100,7 +100,7 @@ DIALOG=("${RECT[@]}")
 # Modal over the icon: a click on it opens no menu.
 menus=$(trace count shown kind=menu)
 xdotool mousemove $((ICON[0] + 16)) $((ICON[1] + 16)) click 1
-sleep 0.5
+trace_mark
 [ "$(trace count shown kind=menu)" = "$menus" ] || fail "the icon took a click under its dialog"
 xdotool mousemove $((DIALOG[0] + 10)) $((DIALOG[1] + 10))
 xdotool key 1 1 Return
@@ -137,10 +137,11 @@ case "$TEXTS" in *"SkitTrax Version"*) ;; *) fail "not the About box: $TEXTS" ;;
 "$XPROBE" shot "$SHOTS/x11-about.png"
 xprop -id "$(trace field shown window kind=box)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE \
   || fail "the system-modal About box is not kept above"
-sleep 0.3
+trace_mark
 t=$(trace last-t)
 xdotool windowmove "$XTERM" 100 250   # the roaches under it would run
-sleep 1.5
+sleep 1.5   # fifteen steps' time at this speed
+trace_mark
 # An uncovered roach shows its surprise at once, but takes no step.
 [ "$(trace draws-since "$t")" = "$(trace draws-since "$t" SKTX_SURPRISE)" ] \
   || fail "roaches moved while the About box was up"
@@ -153,5 +154,7 @@ ok "the About box holds every roach still until Enter closes it"
 open_menu 1
 xdotool key Down Down Down Down Return   # Restore, Move, Maximize, Close
 expect_exit 0 10 "after Close"
-wait_until 5 '[ "$(pixels_outside 0 0 0 0 $BG)" = "$(pixels_outside 0 0 0 0 $BG)" ]'
-ok "Close ends the program with exit code 0"
+read -r fx fy fw fh < <(frame_of "$XTERM")
+wait_until 5 '[ "$(pixels_outside "$fx" "$fy" "$fw" "$fh" $BG)" = 0 ]' \
+  || { "$XPROBE" shot "$WORK/after-close.png"; fail "pixels of ours left on the desktop after Close: $(pixels_outside "$fx" "$fy" "$fw" "$fh" $BG)"; }
+ok "Close ends the program with exit code 0 and leaves the desktop clean"

@@ -13,87 +13,10 @@ source "$(dirname "$0")/lib/common.bash"
 
 SHOT=$WORK/playground.png
 
-# q QUESTION [ARGS...]: answers about the latest dump in the trace.
-q() {
-  python3 - "$TRACE" "$@" <<'PY'
-import json, sys
-path, cmd, args = sys.argv[1], sys.argv[2], sys.argv[3:]
-events = [json.loads(l) for l in open(path) if l.strip()]
-dump = next((e for e in reversed(events) if e["event"] == "dump"), None)
-apps = ("Notepad", "FileManager", "Clock")
+# q asks about the latest dump in the playground's trace.
+TRACE_KIND=playground
+q() { trace "$@"; }
 
-def inside(r, x, y):
-    return r[0] <= x < r[2] and r[1] <= y < r[3]
-
-def centre(r):
-    return (r[0] + r[2]) // 2, (r[1] + r[3]) // 2
-
-def window_at(x, y):
-    for w in dump["windows"]:
-        if w["visible"] and w["class"] != "RoachClass" and inside(w["rect"], x, y):
-            return w
-    return None
-
-if cmd == "dumps":
-    print(sum(1 for e in events if e["event"] == "dump"))
-elif cmd == "count":
-    print(dump["roachCount"])
-elif cmd == "age":                          # the dump's time since the start
-    start = next(e for e in events if e["event"] == "start")
-    print(dump["t"] - start["t"] if dump else -1)
-elif cmd == "settled":                      # SLOT -> its settled flag
-    print(dump["slots"][int(args[0])]["settled"])
-elif cmd == "rect":                         # SLOT -> "L T R B"
-    print(*dump["slots"][int(args[0])]["rect"])
-elif cmd == "hidden":
-    # "SLOT X Y DX DY CLASS": a settled roach under an application window,
-    # where to grab that window's caption, a move that uncovers the roach
-    # while the pointer stays on the screen, and the window's class.
-    for s in dump["slots"]:
-        if s["settled"] != 1:
-            continue
-        cover = window_at(*centre(s["rect"]))
-        if not cover or cover["class"] not in apps:
-            continue
-        l, t, r, b = cover["rect"]
-        gx, gy = (l + r) // 2, t + 12
-        if window_at(gx, gy) is not cover:
-            continue
-        rl, rt, rr, rb = s["rect"]
-        for dx, dy in ((0, rb - t + 4), (rr - l + 4, 0), (-(r - rl + 4), 0), (0, -(b - rt + 4))):
-            if 0 <= gx + dx < 640 and 0 <= gy + dy < 480:
-                print(s["slot"], gx, gy, dx, dy, cover["class"])
-                sys.exit(0)
-elif cmd == "window":                       # CLASS -> "L T R B ICONIC", or nothing
-    w = next((w for w in dump["windows"] if w["class"] == args[0]), None)
-    if w:
-        print(*w["rect"], int(w["iconic"]))
-elif cmd == "seen":                         # CLASS -> "X Y": a point of its client area on top
-    w = next(w for w in dump["windows"] if w["class"] == args[0])
-    l, t, r, b = w["rect"]
-    print(next(f"{x} {y}" for y in range(t + 30, b - 6, 8) for x in range(l + 6, r - 6, 8)
-               if window_at(x, y) is w))
-elif cmd == "running":
-    # "SLOT X Y": a running roach whose centre lies on the bare desktop,
-    # the slot given first if it qualifies.
-    order = sorted(dump["slots"], key=lambda s: s["slot"] != int(args[0]) if args else 0)
-    for s in order:
-        x, y = centre(s["rect"])
-        if s["running"] == 1 and window_at(x, y) is None:
-            print(s["slot"], x, y)
-            break
-else:
-    sys.exit("q: unknown question " + cmd)
-PY
-}
-
-# fresh_dump: asks for a dump and waits until it is in the trace.
-fresh_dump() {
-  local n
-  n=$(q dumps)
-  kill -USR1 "$SK_PID"
-  wait_until 10 test "$(q dumps)" -gt "$n" || fail "no dump after SIGUSR1"
-}
 # dump_until SECONDS 'CODE': asks for dumps until the code holds on one.  A
 # dump asked for as a click arrives can be written before the click is
 # handled, so what a click did is looked for in the dumps that follow.
@@ -112,8 +35,7 @@ start_playground() {
 }
 
 first_steps_taken() {
-  kill -USR1 "$SK_PID"
-  sleep 0.2
+  fresh_dump
   [ "$(q age)" -ge 1000 ]
 }
 
@@ -126,16 +48,11 @@ ini Roaches 10 Speed 30000 Wander 0
 
 # --- Section: the window appears, at the screen's size, not resizable
 # The roaches' first step comes half a second after the start: those that
-# land under a window hide there.  Random places may hide none; a new start
-# draws new places.
-for attempt in 1 2 3; do
-  start_playground
-  wait_until 10 first_steps_taken || fail "no dump after the first steps"
-  read -r SLOT GX GY DX DY COVER < <(q hidden) || true
-  [ -n "${SLOT:-}" ] && break
-  stop_skittrax TERM
-done
-[ -n "${SLOT:-}" ] || fail "no roach hid under a window in three starts"
+# land under a window hide there.  The seed is one where one does.
+start_playground
+wait_until 10 first_steps_taken || fail "no dump after the first steps"
+read -r SLOT GX GY DX DY COVER < <(q hidden) || true
+[ -n "${SLOT:-}" ] || fail "with SKITTRAX_SEED=$SKITTRAX_SEED no roach hid under a window: pick another seed"
 
 WID=$(xdotool search --name '^SkitTrax Playground$' | head -n1)
 [ -n "$WID" ] || fail "no window named 'SkitTrax Playground'"
@@ -147,7 +64,7 @@ grep -q "minimum size: 640 by 480" <<<"$hints" && grep -q "maximum size: 640 by 
 ok "the playground window appears at 640 x 480, fixed"
 
 # --- Section: dragging a window off a hidden roach startles it
-count=$(q count)
+count=$(q roach-count)
 read -r l t r b _ < <(q window "$COVER")
 at "$GX" "$GY" mousedown 1
 at $((GX + DX / 2)) $((GY + DY / 2))
@@ -157,30 +74,29 @@ if ! dump_until 3 '[ "$(q window "$COVER")" = "$want" ] && [ "$(q settled "$SLOT
   [ "$(q window "$COVER")" = "$want" ] || fail "$COVER did not follow the pointer: $(q window "$COVER")"
   fail "roach $SLOT did not notice its cover go (settled $(q settled "$SLOT"))"
 fi
-[ "$(q count)" = "$count" ] || fail "the roach count changed on a drag"
+[ "$(q roach-count)" = "$count" ] || fail "the roach count changed on a drag"
 ok "$COVER dragged by its caption uncovered roach $SLOT, and it was startled"
 
 # --- Section: a press on a running roach squashes it
-# The startled roach takes its first step half a second later and runs
-# until it finds cover.  Its old cover stays away until the squash: moved
-# back at once, it would hide the roach again before its first step.
-running_on_bare_desktop() {
+# The startled roach takes its first step half a second after the startle,
+# and the next one 30 seconds later, as the others took their first half a
+# second after the start: once the startled roach's first step is past, a
+# running roach stays where a dump shows it for longer than the test takes.
+# Its old cover stays away until the squash: moved back at once, it would
+# hide the roach again before its first step.
+startled_by=$(q age)   # the dump that saw the startle: it came before
+first_step_past() {
   fresh_dump
-  read -r victim x y < <(q running "$SLOT")
+  [ "$(q age)" -ge $((startled_by + 600)) ]
 }
-squashed=
-for _ in 1 2; do
-  wait_until 3 running_on_bare_desktop || fail "no running roach on the bare desktop"
-  before=$(q rect "$victim")
-  beeps=$(trace count beep)
-  at "$x" "$y" click 1
-  if dump_until 2 '[ "$(q count)" = $((count - 1)) ]'; then squashed=1; break; fi
-  # Only a step taken between the dump and the press excuses a miss.
-  [ "$(q rect "$victim")" != "$before" ] || fail "a press on roach $victim at $x,$y squashed nothing"
-done
-[ -n "$squashed" ] || fail "no press squashed a roach"
+wait_until 5 first_step_past || fail "no dump after the startled roach's first step"
+read -r victim x y < <(q running "$SLOT") || fail "no running roach on the bare desktop"
+beeps=$(trace count beep)
+at "$x" "$y" click 1
+dump_until 2 '[ "$(q roach-count)" = $((count - 1)) ]' \
+  || fail "a press on roach $victim at $x,$y squashed nothing (it is at $(q rect "$victim"))"
 wait_until 5 test "$(trace count beep)" -ge $((beeps + 2)) || fail "no beeps for the squash"
-ok "a press on running roach $victim squashed it (count $count -> $(q count)), with two beeps"
+ok "a press on running roach $victim squashed it (count $count -> $(q roach-count)), with two beeps"
 # Back where it was, so that the bottom row stays free for icons.
 at $((GX + DX)) $((GY + DY)) mousedown 1
 at "$GX" "$GY" mouseup 1

@@ -4,22 +4,7 @@
 # (the Clock's minimize box, pressed at twice its place, minimizes it).
 source "$(dirname "$0")/lib/common.bash"
 
-# window CLASS: "L T R B ICONIC" of a window in the latest dump.
-window() {
-  "$PYTHON" - "$TRACE" "$1" <<'PY'
-import json, sys
-events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-dump = next(e for e in reversed(events) if e["event"] == "dump")
-w = next(w for w in dump["windows"] if w["class"] == sys.argv[2])
-print(*w["rect"], int(w["iconic"]))
-PY
-}
-fresh_dump() {
-  local n
-  n=$(trace count dump)
-  kill -USR1 "$SK_PID"
-  wait_until 10 test "$(trace count dump)" -gt "$n" || fail "no dump after SIGUSR1"
-}
+TRACE_KIND=playground
 
 start_x 1600x1200
 start_wm
@@ -39,14 +24,14 @@ xprop -id "$WID" WM_NORMAL_HINTS | grep -q "maximum size: 1280 by 960" || fail "
 ok "a 640 x 480 playground at scale 2 is a fixed 1280 x 960 window"
 
 fresh_dump
-read -r l t r b iconic < <(window Clock)
+read -r l t r b iconic < <(trace window Clock)
 [ "$iconic" = 0 ] || fail "the clock starts minimized"
 xdotool mousemove --window "$WID" $((2 * (r - 30))) $((2 * (t + 12))) click 1
 # A dump asked for as the click arrives may be written before the click is
 # handled: ask again until the clock shows minimized, for a few seconds.
 clock_minimized() {
   fresh_dump
-  read -r _ _ _ _ iconic < <(window Clock)
+  read -r _ _ _ _ iconic < <(trace window Clock)
   [ "$iconic" = 1 ]
 }
 wait_until 3 clock_minimized || fail "a click at twice the minimize box's place did not minimize the clock"

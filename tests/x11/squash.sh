@@ -43,7 +43,7 @@ ok "a right press squashes the other"
 # --- Section: misses
 presses=$(trace count press)
 xdotool mousemove 400 300 click 1
-sleep 0.6  # the trace is written within a quarter of a second
+trace_mark
 [ "$(trace count press)" = "$presses" ] || fail "a press on the bare desktop reached the layer"
 [ "$(pixels_outside 0 0 0 0 $BG)" = 0 ] || fail "sprite pixels left on the desktop"
 ok "with no roach left, presses go to the desktop and nothing is left drawn"

@@ -46,7 +46,7 @@ read -r -a MENU < <(trace field shown rect kind=menu)
 [ "${MENU[1]}" -lt 40 ] && [ "${MENU[2]}" -le 640 ] || fail "the menu is not beside the tray: ${MENU[*]}"
 "$XPROBE" shot "${SKITTRAX_SHOTS:-$WORK}/x11-tray-menu.png"
 wait_until 5 '[ "$(trace count grabbed)" -ge 1 ]' || fail "the menu did not take the keyboard"
-sleep 0.3
+trace_mark
 [ "$(trace count hidden kind=menu)" = 0 ] || fail "the menu closed by itself (the click's release chose a row?)"
 xdotool key Escape
 wait_until 5 '[ "$(trace count hidden kind=menu)" -ge 1 ]' || fail "Esc left the menu up"

@@ -5,7 +5,12 @@
 # window manager, a scratch folder with the program's settings and its
 # trace (SKITTRAX_X11_TRACE), and a trap that stops everything the test
 # started, by process id.  Waiting is always polling with a deadline, never
-# a fixed sleep standing in for "long enough".
+# a fixed sleep standing in for "long enough"; before a check that nothing
+# happened, trace_mark makes sure that what did happen is in the trace.
+#
+# The roaches' random generator has a fixed seed (SKITTRAX_SEED, 1 unless
+# the test or the caller sets another), so a test sees the same start on
+# every run: one where no roach starts beside the program's icon, say.
 set -euo pipefail
 
 SKITTRAX=$1
@@ -18,6 +23,7 @@ mkdir -p "$CONFIG"
 export XDG_CONFIG_HOME=$WORK/xdg XDG_CACHE_HOME=$WORK/xdg-cache
 # GTK clients (trayer) would start an accessibility bus that outlives the test.
 export NO_AT_BRIDGE=1
+export SKITTRAX_SEED=${SKITTRAX_SEED:-1}
 STARTED=()   # process ids to stop at the end, in order
 SK_PID=
 XVFB_PID=
@@ -154,21 +160,29 @@ start_skittrax() {
   wait_until 20 trace_has start || fail "skittrax did not start"
 }
 
-# start_in_sight DRAWS [ARGS...]: starts the program until DRAWS sprites
-# were drawn and none of them lies under the program's icon, where no press
-# can reach it (a roach that starts beside the icon steps under it; two that
-# start on top of each other hold each other back): up to four starts, each
-# with the next second's seed.
+# start_in_sight DRAWS [ARGS...]: starts the program and waits until DRAWS
+# sprites were drawn, none of them under the program's icon, where no press
+# can reach it (a roach that starts beside the icon steps under it; two
+# that start on top of each other hold each other back).  Whether one does
+# is the seed's doing: a test that calls this picks a seed where none does.
 start_in_sight() {
-  local draws=$1 attempt
+  local draws=$1
   shift
-  for attempt in 1 2 3 4; do
-    start_skittrax "$@"
-    wait_until 10 "[ \"\$(trace count draw)\" -ge $draws ]" && [ "$(trace under-icon)" = 0 ] && return 0
-    [ "$attempt" = 4 ] && fail "the roaches did not take their first step in sight: $(trace under-icon) under the icon"
-    stop_skittrax TERM
-    sleep 1
-  done
+  start_skittrax "$@"
+  wait_until 10 "[ \"\$(trace count draw)\" -ge $draws ]" || fail "fewer than $draws sprites were drawn"
+  [ "$(trace under-icon)" = 0 ] \
+    || fail "with SKITTRAX_SEED=$SKITTRAX_SEED $(trace under-icon) roaches step under the icon: pick another seed"
+}
+
+# trace_mark: asks the program for a mark in its trace (SIGUSR1) and waits
+# for it.  Every X event that reached the program before, what those made
+# it do, and everything it did on its own until then, is then in the
+# trace: what is not there did not happen.
+trace_mark() {
+  local marks
+  marks=$(trace count mark)
+  kill -USR1 "$SK_PID"
+  wait_until 10 "[ \"\$(trace count mark)\" -gt $marks ]" || fail "no mark in the trace after SIGUSR1"
 }
 
 # stop_skittrax SIGNAL: sends it and checks that the program ends with 0.
@@ -184,7 +198,7 @@ expect_exit() {
   wait "$SK_PID" || rc=$?
   [ "$rc" = "$1" ] || fail "skittrax exited with $rc $3, expected $1"
   [ "$(trace exit-errors)" = 0 ] || fail "unexpected X errors $3"
-  if grep -q "runtime error\|AddressSanitizer\|X error" "$WORK/skittrax.err"; then
+  if grep -q "runtime error\|AddressSanitizer\|X error\|trace's table" "$WORK/skittrax.err"; then
     fail "errors reported $3"
   fi
 }
@@ -192,8 +206,25 @@ not_running() { ! kill -0 "$1" 2>/dev/null; }
 
 # The system's own Python starts fast; a version manager's shim may not.
 PYTHON=$(command -v /usr/bin/python3 || command -v python3)
-trace() { "$PYTHON" "$LIB/trace.py" "$TRACE" "$@"; }
+# TRACE_KIND=playground: $TRACE is the playground's (SKITTRAX_PLAYGROUND_TRACE),
+# and trace asks trace.py's questions about its dumps.
+TRACE_KIND=x11
+trace() {
+  if [ "$TRACE_KIND" = playground ]; then
+    "$PYTHON" "$LIB/trace.py" --playground "$TRACE" "$@"
+  else
+    "$PYTHON" "$LIB/trace.py" "$TRACE" "$@"
+  fi
+}
 trace_has() { [ "$(trace count "$@")" -gt 0 ]; }
+# fresh_dump: asks the playground for a dump (SIGUSR1) and waits until it is
+# in the trace.
+fresh_dump() {
+  local n
+  n=$(trace dumps)
+  kill -USR1 "$SK_PID"
+  wait_until 10 test "$(trace dumps)" -gt "$n" || fail "no dump after SIGUSR1"
+}
 
 # Pixel checks: counts of pixels NOT of a colour.
 pixels_in() { "$XPROBE" count "$@"; }
@@ -238,7 +269,9 @@ geometry_of() {
 
 # The frame of a managed window as "X Y W H": the client geometry plus the
 # manager's frame extents, or, from a manager that does not publish those
-# (i3), the geometry of the root's child that holds the window.
+# (i3), the geometry of the root's child that holds the window: at most
+# eight steps up, for no manager nests deeper, and a window that goes on
+# the way is a failure, not a loop.
 frame_of() {
   local x y w h l r t b
   if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; then
@@ -247,12 +280,16 @@ frame_of() {
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
     return
   fi
-  local top=$1 parent
-  while parent=$(xwininfo -id "$top" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') \
-        && ! xwininfo -id "$top" -tree | grep -q 'Parent window id: .*(the root window)'; do
-    top=$parent
+  local top=$1 tree step
+  for step in 1 2 3 4 5 6 7 8; do
+    tree=$(xwininfo -id "$top" -tree 2>/dev/null) || fail "window $top went away on the way up from $1"
+    if grep -q 'Parent window id: .*(the root window)' <<<"$tree"; then
+      geometry_of "$top"
+      return
+    fi
+    top=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
   done
-  geometry_of "$top"
+  fail "window $1 lies more than eight windows below the root"
 }
 
 # solid_window NAME X Y W H RRGGBB [TYPE]: shows a window painted one colour
