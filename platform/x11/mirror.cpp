@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/core/context.h"
 
 namespace platform::x11 {
 
@@ -49,7 +48,7 @@ XWindow SearchClient(const Connection& conn, XWindow frame, int depth) {
 // 0 when h is the topmost.
 HWND Preceding(HWND h, HWND skip) {
     HWND last = 0;
-    for (HWND t : ctx().topLevel) {
+    for (HWND t : StackingOrder()) {
         if (t == skip) continue;
         if (t == h) return last;
         last = t;
@@ -58,7 +57,7 @@ HWND Preceding(HWND h, HWND skip) {
 }
 
 int IndexOf(HWND h) {
-    const auto& list = ctx().topLevel;
+    const auto& list = StackingOrder();
     return static_cast<int>(std::find(list.begin(), list.end(), h) - list.begin());
 }
 
@@ -301,9 +300,7 @@ void Mirror::setActive(XWindow w) {
     active_ = h;
     // A window of ours that the layer made active (it has no X window yet)
     // keeps that place when X reports no active window at all.
-    Context& c = ctx();
-    Window* current = c.find(c.activeWindow);
-    if (h || !current || current->foreign) SetForeignActiveWindow(h);
+    SetForeignActiveWindow(h);
 }
 
 // ---- events

@@ -2,9 +2,11 @@
 
 #include <X11/Xatom.h>
 
+#include <cctype>
 #include <tuple>
 
-#include "platform/core/internal.h"
+#include "platform/core/desktop_events.h"
+#include "platform/core/ticks.h"
 #include "platform/gfx/text.h"
 #include "platform/x11/keys.h"
 #include "platform/x11/window_hints.h"
@@ -70,28 +72,10 @@ XWindow RootChildOf(Display* d, XWindow w) {
     return 0;
 }
 
-// What a box says: a message box its text, a dialog the texts of its
-// children, top first.
-nlohmann::ordered_json TextsOf(HWND hwnd) {
-    auto texts = nlohmann::ordered_json::array();
-    for (const OpenBox* box : ctx().openBoxes)
-        if (box->hwnd == hwnd) texts.push_back(box->text);
-    if (Window* w = ctx().find(hwnd))
-        for (HWND child : w->children)
-            if (!ctx().get(child).title.empty()) texts.push_back(ctx().get(child).title);
-    return texts;
-}
-
 // The rows of a system menu that are grey, as shown (without the &).
 nlohmann::ordered_json GreyedRows(HWND popup) {
     auto rows = nlohmann::ordered_json::array();
-    Context& c = ctx();
-    Window* w = c.find(popup);
-    Window* owner = w ? c.find(w->owner) : nullptr;
-    auto menu = owner ? c.menus.find(owner->sysMenu) : c.menus.end();
-    if (menu == c.menus.end()) return rows;
-    for (const MenuItem& item : menu->second.items)
-        if (item.flags & MF_GRAYED) rows.push_back(gfx::stripMnemonic(item.text));
+    for (const std::string& row : GreyedMenuRows(popup)) rows.push_back(gfx::stripMnemonic(row));
     return rows;
 }
 
@@ -102,20 +86,23 @@ bool IsIcon(OwnWindow::Kind k) {
 }  // namespace
 
 OwnWindows::OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, Mirror& mirror,
-                       std::vector<std::string> unseenClasses, TraceFn trace)
+                       std::vector<std::string> unseenClasses, TraceFn trace, ClockFn clock)
     : conn_(conn),
       mirror_(mirror),
       trace_(std::move(trace)),
+      clock_(std::move(clock)),
       writer_(writer),
       scale_(scale),
       tray_(conn) {
-    for (const std::string& name : unseenClasses) unseen_.push_back(upper(name));
+    for (std::string name : unseenClasses) {
+        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        unseen_.push_back(std::move(name));
+    }
 }
 
 // ---- which window is what
 
-std::optional<OwnWindow::Kind> OwnWindows::kindOf(const Window& w) {
-    if (w.foreign || w.parent || w.handle == ctx().desktopWindow) return std::nullopt;
+std::optional<OwnWindow::Kind> OwnWindows::kindOf(const OwnWindowView& w) {
     for (const std::string& name : unseen_)
         if (w.classKey == name) return std::nullopt;
     if (w.iconic) {
@@ -127,15 +114,15 @@ std::optional<OwnWindow::Kind> OwnWindows::kindOf(const Window& w) {
 }
 
 // An icon on the desktop carries its title below it.
-gfx::Rect OwnWindows::areaOf(const Window& w, OwnWindow::Kind kind) const {
-    return kind == OwnWindow::Kind::DesktopIcon ? IconArea(w) : w.rect;
+gfx::Rect OwnWindows::areaOf(const OwnWindowView& w, OwnWindow::Kind kind) const {
+    return kind == OwnWindow::Kind::DesktopIcon ? w.area : w.rect;
 }
 
 // ---- the core's side
 
 DrawTarget OwnWindows::target(HWND hwnd) {
     if (OwnWindow* x = ensure(hwnd)) return {&x->surface(), x->area().left, x->area().top};
-    Window* w = ctx().find(hwnd);
+    std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     if (!w) return {};
     gfx::Surface& s = scratch_[hwnd];
     if (s.width() != std::max(1, w->rect.width()) || s.height() != std::max(1, w->rect.height()))
@@ -152,7 +139,7 @@ void OwnWindows::flushed(HWND hwnd, const gfx::Region& screenArea) {
 // now; nullptr for a window that is not seen.
 OwnWindow* OwnWindows::ensure(HWND hwnd) {
     if (!conn_.alive()) return nullptr;
-    Window* w = ctx().find(hwnd);
+    std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     std::optional<OwnWindow::Kind> kind = w ? kindOf(*w) : std::nullopt;
     if (!kind || w->rect.empty()) return nullptr;
     auto it = windows_.find(hwnd);
@@ -165,15 +152,15 @@ OwnWindow* OwnWindows::ensure(HWND hwnd) {
     gfx::Rect area = areaOf(*w, *kind);
     if (area != x.area()) {
         x.place(area);
-        if (*kind == OwnWindow::Kind::DesktopIcon) drawTitle(*w, x);
+        if (*kind == OwnWindow::Kind::DesktopIcon) drawTitle(hwnd, x);
     }
     return &x;
 }
 
-OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) {
+OwnWindow* OwnWindows::create(HWND hwnd, const OwnWindowView& w, OwnWindow::Kind kind) {
     const Atoms& a = conn_.atoms();
     WindowHints hints;
-    hints.title = w.title.empty() ? "SkitTrax" : w.title;
+    hints.title = w.title.empty() ? "SkitTrax" : std::string(w.title);
     switch (kind) {
         case OwnWindow::Kind::DesktopIcon:
             // An icon of the old desktop: below every window, on every
@@ -183,17 +170,13 @@ OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) 
             hints.allDesktops = true;
             hints.noShadow = true;
             break;
-        case OwnWindow::Kind::Box: {
-            Context& c = ctx();
-            bool sysModal =
-                std::find(c.sysModal.begin(), c.sysModal.end(), hwnd) != c.sysModal.end();
+        case OwnWindow::Kind::Box:
             hints.takesFocus = true;
             hints.fixedSize = true;
             hints.closeRequest = true;
             hints.type = a.netWmWindowTypeDialog;
-            if (sysModal) hints.states = {a.netWmStateAbove};
+            if (w.systemModal) hints.states = {a.netWmStateAbove};
             break;
-        }
         case OwnWindow::Kind::TrayIcon:
             hints.fixedSize = true;
             break;
@@ -205,17 +188,16 @@ OwnWindow* OwnWindows::create(HWND hwnd, const Window& w, OwnWindow::Kind kind) 
     mirror_.addOurs(made->id());
     byId_[made->id()] = hwnd;
     windows_[hwnd] = std::move(x);
-    if (kind == OwnWindow::Kind::DesktopIcon) drawTitle(w, *made);
+    if (kind == OwnWindow::Kind::DesktopIcon) drawTitle(hwnd, *made);
     if (kind == OwnWindow::Kind::TrayIcon) {
         tray_.dock(made->id(), *trayOwner_);
-        dockDeadline_ = ctx().desktop.now() + kDockWaitMs;
+        dockDeadline_ = clock_() + kDockWaitMs;
     }
     return made;
 }
 
-void OwnWindows::drawTitle(const Window& w, OwnWindow& x) {
-    gfx::Region all(x.surface().bounds());
-    DrawIconTitle(w, x.surface(), -x.area().left, -x.area().top, all);
+void OwnWindows::drawTitle(HWND hwnd, OwnWindow& x) {
+    DrawIconTitleOf(hwnd, x.surface(), -x.area().left, -x.area().top);
     x.changed(gfx::Region(x.area()));
 }
 
@@ -230,7 +212,7 @@ void OwnWindows::drop(HWND hwnd) {
 
 bool OwnWindows::push(bool wmPresent) {
     wmPresent_ = wmPresent;
-    if (dockDeadline_ && static_cast<std::int32_t>(ctx().desktop.now() - *dockDeadline_) >= 0) {
+    if (dockDeadline_ && TickReached(clock_(), *dockDeadline_)) {
         dockDeadline_.reset();
         if (!trayIconViewable()) {
             trace_("dock-failed", {});
@@ -252,7 +234,7 @@ bool OwnWindows::push(bool wmPresent) {
 
 // Returns whether an icon went to the bottom of the stack by itself.
 bool OwnWindows::sync(HWND hwnd, bool wmPresent) {
-    Window* w = ctx().find(hwnd);
+    std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     if (!w) scratch_.erase(hwnd);
     if (!w || !kindOf(*w)) {
         drop(hwnd);
@@ -374,8 +356,8 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
     nlohmann::ordered_json shown{
         {"handle", hwnd},
         {"kind", KindName(x.kind())},
-        {"title", ctx().find(hwnd) ? ctx().get(hwnd).title : std::string()},
-        {"texts", TextsOf(hwnd)},
+        {"title", WindowTitle(hwnd)},
+        {"texts", WindowTexts(hwnd)},
         {"rect", RectJson(x.area())},
         {"window", x.id()}};
     if (x.kind() == OwnWindow::Kind::Menu) shown["greyed"] = GreyedRows(hwnd);
@@ -432,14 +414,9 @@ void OwnWindows::placeInTray(HWND hwnd, OwnWindow& x) {
     XWindow child = 0;
     if (!XTranslateCoordinates(d, x.id(), conn_.root(), 0, 0, &rx, &ry, &child)) return;
     trayTop_ = RootChildOf(d, x.id());
-    Window* w = ctx().find(hwnd);
-    if (!w || !w->iconic) return;
     std::tie(rx, ry) = toLayer(rx, ry);
-    gfx::Rect r{rx, ry, rx + w->rect.width(), ry + w->rect.height()};
-    if (r != w->rect) {
-        ExposureGuard guard;
-        w->rect = r;
-    }
+    gfx::Rect r = IconShownAt(hwnd, rx, ry);
+    if (r.empty()) return;
     x.place(r);
     trace_("tray-place", {{"handle", hwnd}, {"rect", RectJson(r)}});
 }
@@ -464,14 +441,12 @@ void OwnWindows::rootChildMoved(XWindow w) {
 // its title's left edge when the title is the wider).  The notices that
 // answer our own moves come late during a drag and are not followed back.
 void OwnWindows::onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c) {
-    Window* w = ctx().find(hwnd);
+    std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     if (!c.send_event || !w || x.answersOwnMove(c.x, c.y)) return;
     auto [nx, ny] = toLayer(c.x, c.y);
     nx += w->rect.left - x.area().left;
     ny += w->rect.top - x.area().top;
-    if (nx == w->rect.left && ny == w->rect.top) return;
-    SetWindowPos(hwnd, 0, nx, ny, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    trace_("moved", {{"handle", hwnd}, {"x", nx}, {"y", ny}});
+    if (OwnWindowMoved(hwnd, nx, ny)) trace_("moved", {{"handle", hwnd}, {"x", nx}, {"y", ny}});
 }
 
 // A tray that goes away leaves the icon on the root: it goes back to the
@@ -498,23 +473,9 @@ void OwnWindows::redock() {
         if (IsIcon(x->kind())) icons.push_back(hwnd);
     for (HWND hwnd : icons) {
         drop(hwnd);
-        if (Window* w = ctx().find(hwnd); w && w->iconic) {
-            ExposureGuard guard;
-            ArrangeIcon(*w);
-        }
+        ArrangeIconAgain(hwnd);
         ensure(hwnd);
         dirty_.insert(hwnd);
-        InvalidateRect(hwnd, nullptr, TRUE);
-    }
-}
-
-// Icons on the desktop line up along its bottom again.
-void OwnWindows::screenResized() {
-    for (auto& [hwnd, x] : windows_) {
-        Window* w = ctx().find(hwnd);
-        if (x->kind() != OwnWindow::Kind::DesktopIcon || !w || !w->iconic) continue;
-        ArrangeIcon(*w);
-        ctx().desktop.windowChanged(hwnd);
         InvalidateRect(hwnd, nullptr, TRUE);
     }
 }
@@ -530,11 +491,9 @@ bool OwnWindows::userMovable(HWND hwnd) const {
 // closed, the move ended, a system-modal box came up and wants the keys).
 void OwnWindows::holdInput() {
     if (!conn_.alive()) return;
-    Context& c = ctx();
-    auto it = windows_.find(c.captureWindow);
+    auto it = windows_.find(InputHolder());
     OwnWindow* holder = it != windows_.end() && it->second->mapped() &&
-                                it->second->kind() != OwnWindow::Kind::TrayIcon &&
-                                InputAllowed(c.captureWindow)
+                                it->second->kind() != OwnWindow::Kind::TrayIcon
                             ? it->second.get()
                             : nullptr;
     if (grabbed_ && (!holder || holder->id() != grabbed_)) ungrab();

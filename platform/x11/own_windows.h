@@ -34,7 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/context.h"
+#include "platform/core/desktop.h"
+#include "platform/core/desktop_events.h"
 #include "platform/core/input.h"
 #include "platform/x11/mirror.h"
 #include "platform/x11/own_window.h"
@@ -46,11 +47,12 @@ namespace platform::x11 {
 class OwnWindows {
 public:
     using TraceFn = std::function<void(const char*, nlohmann::ordered_json)>;
+    using ClockFn = std::function<std::uint32_t()>;  // the desktop's clock
 
     // scale: each of our windows is shown that many times as large, and
     // every position the server gives is divided by it.
     OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, Mirror& mirror,
-               std::vector<std::string> unseenClasses, TraceFn trace);
+               std::vector<std::string> unseenClasses, TraceFn trace, ClockFn clock);
 
     DrawTarget target(HWND topLevel);
     void flushed(HWND topLevel, const gfx::Region& screenArea);
@@ -77,8 +79,6 @@ public:
     // Whether the user may move the window: not an icon in a tray.
     bool userMovable(HWND hwnd) const;
 
-    // The screen changed size (called inside an ExposureGuard).
-    void screenResized();
     // A window on the root moved: the tray's, perhaps.
     void rootChildMoved(XWindow w);
 
@@ -88,13 +88,13 @@ private:
         HWND under;
     };
 
-    std::optional<OwnWindow::Kind> kindOf(const Window& w);
-    gfx::Rect areaOf(const Window& w, OwnWindow::Kind kind) const;
+    std::optional<OwnWindow::Kind> kindOf(const OwnWindowView& w);
+    gfx::Rect areaOf(const OwnWindowView& w, OwnWindow::Kind kind) const;
     OwnWindow* ensure(HWND hwnd);
-    OwnWindow* create(HWND hwnd, const Window& w, OwnWindow::Kind kind);
+    OwnWindow* create(HWND hwnd, const OwnWindowView& w, OwnWindow::Kind kind);
     void drop(HWND hwnd);
     bool sync(HWND hwnd, bool wmPresent);
-    void drawTitle(const Window& w, OwnWindow& x);
+    void drawTitle(HWND hwnd, OwnWindow& x);
 
     void onPointer(XEvent& e, HWND hwnd, OwnWindow& x);
     std::pair<int, int> toLayer(int rootX, int rootY) const;  // a point of the root's
@@ -115,6 +115,7 @@ private:
     Mirror& mirror_;
     std::vector<std::string> unseen_;  // upper-cased
     TraceFn trace_;
+    ClockFn clock_;
     PictureWriter& writer_;
     Scale scale_;
     Tray tray_;

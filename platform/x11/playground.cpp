@@ -11,7 +11,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/core/internal.h"
+#include "platform/core/desktop_events.h"
 #include "platform/core/session.h"
 #include "platform/gfx/png_io.h"
 #include "platform/sim/playground_apps.h"
@@ -202,13 +202,7 @@ void Playground::requestEnd(const char* why) {
         return;
     }
     endRequested_ = true;
-    for (HWND t : ctx_.topLevel) {
-        if (upper(ctx_.get(t).className) == upper(program_.mainClass)) {
-            PostMessage(t, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return;
-        }
-    }
-    endNow_ = true;
+    if (!RequestClose(program_.mainClass)) endNow_ = true;
 }
 
 namespace {

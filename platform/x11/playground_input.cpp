@@ -4,7 +4,7 @@
 // divided by the scale.
 #include <array>
 
-#include "platform/core/internal.h"
+#include "platform/core/desktop_events.h"
 #include "platform/x11/keys.h"
 #include "platform/x11/playground.h"
 
@@ -109,7 +109,7 @@ void Playground::onDestroy(XEvent& e) {
 }
 
 void Playground::onFocusOut(XEvent&) {
-    ctx_.shiftDown = false;
+    ShiftChanged(false);
 }
 
 void Playground::onMapping(XEvent& e) {

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/core/internal.h"
+#include "platform/core/desktop_events.h"
 
 namespace platform::x11 {
 
@@ -26,12 +26,6 @@ constexpr std::int32_t kWatchLatencyMs = 100;
 
 nlohmann::ordered_json RectJson(const gfx::Rect& r) {
     return nlohmann::ordered_json::array({r.left, r.top, r.right, r.bottom});
-}
-
-std::string IconName(HICON icon) {
-    for (const auto& [name, handle] : ctx().iconHandles)
-        if (handle == icon) return name;
-    return {};
 }
 
 }  // namespace
@@ -58,7 +52,8 @@ X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, 
       own_(conn, writer_, scale, mirror_, std::move(unseenClasses),
            [this](const char* event, nlohmann::ordered_json fields) {
                this->trace(event, std::move(fields));
-           }) {
+           },
+           [this] { return now(); }) {
     mirror_.addOurs(lock.window());
 }
 
@@ -224,15 +219,7 @@ void X11Desktop::requestEnd() {
         return;
     }
     endRequested_ = true;
-    Context& c = ctx();
-    for (HWND t : c.topLevel) {
-        Window& w = c.get(t);
-        if (!w.foreign && upper(w.className) == upper(mainClass_)) {
-            PostMessage(t, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return;
-        }
-    }
-    endNow_ = true;
+    if (!RequestClose(mainClass_)) endNow_ = true;
 }
 
 // ---- events
@@ -278,7 +265,7 @@ void X11Desktop::onButton(XEvent& e) {
                     {"x", scale_.down(b.x_root)},
                     {"y", scale_.down(b.y_root)},
                     {"up", e.type == ButtonRelease}});
-    own_.desktopButton(b, ctx().desktopWindow);
+    own_.desktopButton(b, GetDesktopWindow());
 }
 
 void X11Desktop::onCreate(XEvent& e) {
@@ -345,31 +332,21 @@ void X11Desktop::keepSpritesInPlace() {
     trace("lowered");
 }
 
-// The layer follows the screen (its size in the program's pixels), the
-// desktop window too, and the program's windows are told, as they would be
-// of a new display mode.
+// The layer follows the screen (its size in the program's pixels) before
+// the core hears of it: the core repaints the uncovered desktop at once.
 void X11Desktop::resizeScreen(int width, int height) {
     if (width == width_ && height == height_) return;
-    Context& c = ctx();
-    {
-        ExposureGuard guard;
-        width_ = width;
-        height_ = height;
-        c.get(c.desktopWindow).rect = {0, 0, width, height};
-        layer_.resize(width, height);
-        own_.screenResized();
-    }
-    for (HWND t : c.topLevel)
-        if (!c.get(t).foreign)
-            PostMessage(t, WM_DISPLAYCHANGE, 4,
-                        MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+    width_ = width;
+    height_ = height;
+    layer_.resize(width, height);
+    ScreenSizeChanged(width, height);
     trace("resize", {{"screen", {width, height}}});
 }
 
 // ---- the core's requests
 
 DrawTarget X11Desktop::target(HWND topLevel) {
-    if (topLevel == ctx().desktopWindow) return {&layer_.surface(), 0, 0};
+    if (topLevel == GetDesktopWindow()) return {&layer_.surface(), 0, 0};
     return own_.target(topLevel);
 }
 
@@ -379,7 +356,7 @@ DrawTarget X11Desktop::target(HWND topLevel) {
 // are any, tell what changed: scanning the whole screen for every sprite
 // would cost milliseconds a step.
 void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
-    if (topLevel != ctx().desktopWindow) return own_.flushed(topLevel, screenArea);
+    if (topLevel != GetDesktopWindow()) return own_.flushed(topLevel, screenArea);
     if (drawnSinceFlush_.empty()) return layer_.changed(screenArea);
     gfx::Region area = screenArea;
     area.intersect(drawnSinceFlush_);
@@ -388,14 +365,13 @@ void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
 }
 
 void X11Desktop::windowChanged(HWND hwnd) {
-    Context& c = ctx();
     own_.changed(hwnd);
-    Window* w = c.find(hwnd);
-    if (!w) {
+    if (!IsWindow(hwnd)) {
         if (traced_.erase(hwnd)) trace("window", {{"handle", hwnd}, {"gone", true}});
         return;
     }
-    if (w->foreign || w->parent || !trace_) return;
+    std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
+    if (!w || !trace_) return;
     auto [seen, fresh] = traced_.try_emplace(hwnd, w->rect, w->visible);
     if (!fresh && seen->second == std::pair(w->rect, w->visible)) return;
     seen->second = {w->rect, w->visible};
@@ -415,21 +391,17 @@ void X11Desktop::beep() {
     trace("beep");
 }
 
-void X11Desktop::Sink::iconDrawn(HWND window, HICON icon, int x, int y) {
-    if (window != ctx().desktopWindow) return;
-    const gfx::Icon* picture = IconPicture(icon);
-    if (!picture) return;
-    gfx::Rect r{x, y, x + picture->width, y + picture->height};
-    d_.layer_.spriteDrawn(r, picture);
-    d_.drawnSinceFlush_.add(r);
-    ++d_.draws_;
-    if (d_.trace_ && d_.trace_->wants("draw"))
-        d_.trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
+void X11Desktop::spriteDrawn(HICON icon, const gfx::Icon& picture, int x, int y) {
+    gfx::Rect r{x, y, x + picture.width, y + picture.height};
+    layer_.spriteDrawn(r, &picture);
+    drawnSinceFlush_.add(r);
+    ++draws_;
+    if (trace_ && trace_->wants("draw"))
+        trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
 }
 
 void X11Desktop::Sink::minimized(HWND hwnd) {
-    Window* w = ctx().find(hwnd);
-    d_.trace("minimize", {{"title", w ? w->title : std::string()}});
+    d_.trace("minimize", {{"title", WindowTitle(hwnd)}});
 }
 
 }  // namespace platform::x11

@@ -26,7 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/context.h"
+#include "platform/core/desktop.h"
+#include "platform/core/events.h"
 #include "platform/x11/mirror.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/signals.h"
@@ -51,7 +52,7 @@ public:
     void start();
     // After the program has ended: sends the last changes.
     void finish();
-    // What the core reports (sprites drawn, windows minimized).
+    // What the core reports that the trace records: windows minimized.
     EventSink& events() { return sink_; }
     // Sprites drawn on the desktop since the start.
     long draws() const { return draws_; }
@@ -68,13 +69,13 @@ public:
     bool minimizeForeign(HWND hwnd) override;
     bool userMovable(HWND hwnd) override { return own_.userMovable(hwnd); }
     void beep() override;
+    void spriteDrawn(HICON icon, const gfx::Icon& picture, int x, int y) override;
     std::uint8_t desktopFill() const override { return SpriteLayer::kClear; }
 
 private:
     class Sink : public EventSink {
     public:
         explicit Sink(X11Desktop& d) : d_(d) {}
-        void iconDrawn(HWND window, HICON icon, int x, int y) override;
         void minimized(HWND hwnd) override;
 
     private:
