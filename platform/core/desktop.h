@@ -84,7 +84,7 @@ public:
     virtual void spriteDrawn(HICON, const gfx::Icon& /*picture*/, int /*x*/, int /*y*/) {}
 
     // The palette index the desktop's background is painted with.  The X11
-    // desktop answers a value above 15: transparent, the real desktop shows.
+    // desktop answers gfx::kNoColor: transparent, the real desktop shows.
     virtual std::uint8_t desktopFill() const { return gfx::DarkCyan; }
 };
 

@@ -15,8 +15,7 @@ bool IsDescendant(HWND child, HWND ancestor);
 gfx::Rect ClientRectScreen(const Window& w);  // client area in screen coordinates
 WNDPROC ProcedureOf(FARPROC cookie);
 FARPROC RegisterProcedure(Procedure p);
-void EndAllWindows();
-HWND ChildWindowAt(HWND parent, int x, int y);  // the deepest visible child there, else parent  // destroys every window left at the end of a run
+HWND ChildWindowAt(HWND parent, int x, int y);  // the deepest visible child there, else parent
 
 // --- exposure.cpp
 // Visible part of a window (screen coordinates), children's areas excluded
@@ -86,7 +85,6 @@ bool TakePaint(MSG& msg);
 void PaintDesktopNow();
 void AddUpdate(HWND hwnd, const gfx::Region& screenArea, bool erase);
 gfx::Color BrushColor(HBRUSH brush);
-void DrawIconAt(HDC hdc, int x, int y, HICON icon);
 DeviceContext* FindDc(HDC hdc);
 HDC MakeDc(HWND hwnd, const gfx::Region& clip, int originX, int originY);
 
@@ -98,7 +96,6 @@ gfx::Rect IconTitleBox(const Window& w);
 // What an icon covers on the desktop: the icon and its title, when it has one.
 gfx::Rect IconArea(const Window& w);
 void DrawIconTitle(const Window& w, gfx::Surface& s, int dx, int dy, const gfx::Region& clip);
-gfx::Color DesktopColor();
 
 // --- resources.cpp
 const gfx::Icon* IconPicture(HICON icon);

@@ -11,7 +11,6 @@ namespace platform::x11 {
 namespace {
 
 constexpr std::size_t kMaxEntries = 64;  // a program's sprites use a few dozen pictures
-constexpr std::uint8_t kTransparent = 16;
 
 }  // namespace
 
@@ -24,7 +23,7 @@ IconPixmaps::~IconPixmaps() {
 }
 
 std::vector<std::uint8_t> IconPixmaps::LookOf(const gfx::Icon& icon) {
-    std::vector<std::uint8_t> look(icon.pixels.size(), kTransparent);
+    std::vector<std::uint8_t> look(icon.pixels.size(), gfx::kNoColor);
     for (std::size_t i = 0; i < look.size(); ++i)
         if (icon.opaque[i]) look[i] = icon.pixels[i] & 15;
     return look;

@@ -109,7 +109,7 @@ XWindow Mirror::rootChildOf(XWindow w) {
 }
 
 bool Mirror::ours(const Entry& e) const {
-    return ours_.count(e.id) || (e.client && ours_.count(e.client));
+    return ours_.ours(e.id) || (e.client && ours_.ours(e.client));
 }
 
 bool Mirror::wanted(const Entry& e) const {
@@ -130,12 +130,6 @@ ForeignState Mirror::stateOf(const Entry& e) const {
         if (o && o != &e) s.owner = o->hwnd;
     }
     return s;
-}
-
-XWindow Mirror::clientOf(HWND hwnd) const {
-    for (const auto& [id, e] : entries_)
-        if (e.hwnd == hwnd) return e.client;
-    return 0;
 }
 
 // At start the tree is searched for each frame's client; a window created
@@ -163,7 +157,7 @@ void Mirror::adoptClient(Entry& e, XWindow client) {
     }
     e.client = client;
     clientToEntry_[client] = e.id;
-    if (ours_.count(client)) return;  // selecting would replace our own event mask
+    if (ours_.ours(client)) return;  // selecting would replace our own event mask
     XSelectInput(conn_.display(), client, PropertyChangeMask);
     e.props = ReadClientProps(conn_, client);
 }
@@ -310,12 +304,12 @@ void Mirror::created(const XCreateWindowEvent& e) {
     // Our own windows are known without asking (a sprite window is made
     // while roaches run: no round trip then).
     XWindowAttributes a{};
-    if (!ours_.count(e.window) && !XGetWindowAttributes(conn_.display(), e.window, &a))
+    if (!ours_.ours(e.window) && !XGetWindowAttributes(conn_.display(), e.window, &a))
         return;  // gone already
     Entry& n = entries_[e.window];
     n.id = e.window;
     n.rect = RectOf(e.x, e.y, e.width, e.height, e.border_width);
-    n.inputOnly = !ours_.count(e.window) && a.c_class == InputOnly;
+    n.inputOnly = !ours_.ours(e.window) && a.c_class == InputOnly;
     order_.push_back(e.window);
     if (!n.inputOnly) adoptClient(n, e.window);
     sync(n);
@@ -350,7 +344,7 @@ bool Mirror::configured(const XConfigureEvent& e) {
     bool same = e.above ? at != order_.begin() && at != order_.end() && *(at - 1) == e.above
                         : at == order_.begin();
     if (!same) restack(e.window, e.above);
-    if (!sprites_.count(e.window)) sync(*n);
+    if (!ours_.isSprite(e.window)) sync(*n);
     return !same;
 }
 
@@ -433,7 +427,7 @@ SpritePlace Mirror::spritePlace() const {
     SpritePlace p;
     for (XWindow id : order_) {
         const Entry& e = entries_.at(id);
-        if (!shows(e) || sprites_.count(id)) continue;
+        if (!shows(e) || ours_.isSprite(id)) continue;
         if (e.props.desktopType && !ours(e)) {
             p.aboveDesktop = id;
             p.belowWindow = 0;
@@ -452,7 +446,7 @@ bool Mirror::spritesMisplaced() const {
     bool anyDesktop = false, anySprite = false, anyOther = false;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         const Entry& e = entries_.at(order_[i]);
-        if (sprites_.count(order_[i])) {
+        if (ours_.isSprite(order_[i])) {
             lowestSprite = std::min(lowestSprite, i);
             highestSprite = i;
             anySprite = true;

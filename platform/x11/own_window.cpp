@@ -20,7 +20,6 @@ constexpr long kEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask
                          KeyReleaseMask | StructureNotifyMask;
 
 // A tray shows the icon at its own size, as pixel art.
-static_assert(kClearIndex == gfx::kNoColor);
 
 bool Icon(OwnWindow::Kind k) {
     return k == OwnWindow::Kind::DesktopIcon || k == OwnWindow::Kind::TrayIcon;
@@ -43,7 +42,7 @@ OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Scale scale,
       width_(scale.up(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.width()))),
       height_(scale.up(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.height()))),
       surface_(std::max(1, area.width()), std::max(1, area.height()),
-               static_cast<gfx::Color>(Icon(kind) ? kClearIndex : kUndrawn)) {
+               static_cast<gfx::Color>(Icon(kind) ? gfx::kNoColor : kUndrawn)) {
     Display* d = conn.display();
     XSetWindowAttributes a{};
     a.event_mask = kEvents;
@@ -85,7 +84,7 @@ void OwnWindow::place(const gfx::Rect& area) {
     bool resized = area.width() != area_.width() || area.height() != area_.height();
     if (resized) {
         gfx::Surface next(std::max(1, area.width()), std::max(1, area.height()),
-                          static_cast<gfx::Color>(Icon(kind_) ? kClearIndex : kUndrawn));
+                          static_cast<gfx::Color>(Icon(kind_) ? gfx::kNoColor : kUndrawn));
         gfx::Region all(next.bounds());
         next.copyFrom(surface_, surface_.bounds(), 0, 0, all);
         surface_ = std::move(next);

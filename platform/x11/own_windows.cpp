@@ -85,9 +85,11 @@ bool IsIcon(OwnWindow::Kind k) {
 
 }  // namespace
 
-OwnWindows::OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, Mirror& mirror,
+OwnWindows::OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, OurWindows& ours,
+                       const Mirror& mirror,
                        std::vector<std::string> unseenClasses, TraceFn trace, ClockFn clock)
     : conn_(conn),
+      ours_(ours),
       mirror_(mirror),
       trace_(std::move(trace)),
       clock_(std::move(clock)),
@@ -185,8 +187,7 @@ OwnWindow* OwnWindows::create(HWND hwnd, const OwnWindowView& w, OwnWindow::Kind
     }
     auto x = std::make_unique<OwnWindow>(conn_, writer_, scale_, kind, areaOf(w, kind), hints);
     OwnWindow* made = x.get();
-    mirror_.addOurs(made->id());
-    byId_[made->id()] = hwnd;
+    ours_.addShown(made->id(), hwnd);
     windows_[hwnd] = std::move(x);
     if (kind == OwnWindow::Kind::DesktopIcon) drawTitle(hwnd, *made);
     if (kind == OwnWindow::Kind::TrayIcon) {
@@ -206,12 +207,11 @@ void OwnWindows::drop(HWND hwnd) {
     if (it == windows_.end()) return;
     if (grabbed_ == it->second->id()) ungrab();
     if (it->second->mapped()) traceHidden(hwnd, *it->second);
-    byId_.erase(it->second->id());
+    ours_.dropShown(it->second->id());
     windows_.erase(it);
 }
 
-bool OwnWindows::push(bool wmPresent) {
-    wmPresent_ = wmPresent;
+bool OwnWindows::push() {
     if (dockDeadline_ && TickReached(clock_(), *dockDeadline_)) {
         dockDeadline_.reset();
         if (!trayIconViewable()) {
@@ -226,14 +226,14 @@ bool OwnWindows::push(bool wmPresent) {
             if (x->kind() == OwnWindow::Kind::TrayIcon) placeInTray(hwnd, *x);
     }
     bool lowered = false;
-    for (HWND hwnd : std::exchange(dirty_, {})) lowered = sync(hwnd, wmPresent) || lowered;
+    for (HWND hwnd : std::exchange(dirty_, {})) lowered = sync(hwnd) || lowered;
     for (auto& [hwnd, x] : windows_) x->push();
     holdInput();
     return lowered;
 }
 
 // Returns whether an icon went to the bottom of the stack by itself.
-bool OwnWindows::sync(HWND hwnd, bool wmPresent) {
+bool OwnWindows::sync(HWND hwnd) {
     std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     if (!w) scratch_.erase(hwnd);
     if (!w || !kindOf(*w)) {
@@ -251,7 +251,7 @@ bool OwnWindows::sync(HWND hwnd, bool wmPresent) {
     OwnWindow* x = ensure(hwnd);
     if (!x || x->mapped()) return false;
     x->map();
-    if (x->kind() != OwnWindow::Kind::DesktopIcon || wmPresent) return false;
+    if (x->kind() != OwnWindow::Kind::DesktopIcon || mirror_.wmPresent()) return false;
     // With no manager to keep it there, an icon goes to the bottom itself.
     XLowerWindow(conn_.display(), x->id());
     return true;
@@ -267,10 +267,10 @@ bool OwnWindows::take(XEvent& e) {
         redock();
         return true;
     }
-    auto id = byId_.find(e.xany.window);
-    if (id == byId_.end()) return false;
-    HWND hwnd = id->second;
-    OwnWindow& x = *windows_.at(hwnd);
+    HWND hwnd = ours_.shown(e.xany.window);
+    auto it = windows_.find(hwnd);
+    if (!hwnd || it == windows_.end()) return false;
+    OwnWindow& x = *it->second;
     switch (e.type) {
         case ButtonPress:
         case ButtonRelease:
@@ -364,7 +364,7 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
     trace_("shown", std::move(shown));
     if (x.kind() == OwnWindow::Kind::Box) {
         // The keyboard goes to the box, as it did when a box came up.
-        if (wmPresent_)
+        if (mirror_.wmPresent())
             RequestActive(conn_, x.id());
         else
             XSetInputFocus(conn_.display(), x.id(), RevertToPointerRoot, CurrentTime);

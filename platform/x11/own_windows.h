@@ -38,6 +38,7 @@
 #include "platform/core/desktop_events.h"
 #include "platform/core/input.h"
 #include "platform/x11/mirror.h"
+#include "platform/x11/our_windows.h"
 #include "platform/x11/own_window.h"
 #include "platform/x11/pictures.h"
 #include "platform/x11/tray.h"
@@ -51,7 +52,9 @@ public:
 
     // scale: each of our windows is shown that many times as large, and
     // every position the server gives is divided by it.
-    OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, Mirror& mirror,
+    // mirror: whether a window manager runs.
+    OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, OurWindows& ours,
+               const Mirror& mirror,
                std::vector<std::string> unseenClasses, TraceFn trace, ClockFn clock);
 
     DrawTarget target(HWND topLevel);
@@ -60,7 +63,7 @@ public:
     // Brings the changed windows in line and sends their pixels.  Returns
     // whether an icon went to the bottom of the stack (with no manager),
     // where the sprite layer must go below it again.
-    bool push(bool wmPresent);
+    bool push();
 
     // Events on our windows, and the tray's announcements; false when the
     // event is not ours.
@@ -93,7 +96,7 @@ private:
     OwnWindow* ensure(HWND hwnd);
     OwnWindow* create(HWND hwnd, const OwnWindowView& w, OwnWindow::Kind kind);
     void drop(HWND hwnd);
-    bool sync(HWND hwnd, bool wmPresent);
+    bool sync(HWND hwnd);
     void drawTitle(HWND hwnd, OwnWindow& x);
 
     void onPointer(XEvent& e, HWND hwnd, OwnWindow& x);
@@ -112,7 +115,8 @@ private:
     void ungrab();
 
     const Connection& conn_;
-    Mirror& mirror_;
+    OurWindows& ours_;
+    const Mirror& mirror_;
     std::vector<std::string> unseen_;  // upper-cased
     TraceFn trace_;
     ClockFn clock_;
@@ -121,13 +125,11 @@ private:
     Tray tray_;
     std::optional<XWindow> trayOwner_;  // asked once, then kept from the tray's messages
     std::map<HWND, std::unique_ptr<OwnWindow>> windows_;
-    std::map<XWindow, HWND> byId_;
     std::set<HWND> dirty_;
     std::map<HWND, gfx::Surface> scratch_;  // unseen windows draw here
     std::optional<Motion> motion_;
     Input input_;
     XWindow grabbed_ = 0;
-    bool wmPresent_ = false;
     std::optional<std::uint32_t> dockDeadline_;  // no tray has shown the icon by then: none will
     XWindow trayTop_ = 0;                        // the root's child that holds the docked icon
     bool trayMoved_ = false;                     // ... and it moved since the last push

@@ -54,7 +54,7 @@ void PictureWriter::fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t
     bool direct =
         img.bits_per_pixel == 32 &&
         img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    auto value = [&](std::uint8_t c) { return pixel(c < kClearIndex ? c : clear); };
+    auto value = [&](std::uint8_t c) { return pixel(c < gfx::kNoColor ? c : clear); };
     const std::size_t stride = static_cast<std::size_t>(img.bytes_per_line) / 4;
     const int width = r.width() * scale;
     row_.resize(static_cast<std::size_t>(r.width()));

@@ -19,8 +19,6 @@
 
 namespace platform::x11 {
 
-constexpr std::uint8_t kClearIndex = 16;  // palette index of "no pixel of ours here"
-
 // A rectangle as the shape requests take it.
 inline XRectangle ToX(const gfx::Rect& r) {
     return {static_cast<short>(r.left), static_cast<short>(r.top),

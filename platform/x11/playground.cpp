@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/core/desktop_events.h"
+#include "platform/core/ticks.h"
 #include "platform/core/session.h"
 #include "platform/gfx/png_io.h"
 #include "platform/sim/playground_apps.h"
@@ -27,10 +28,6 @@ constexpr std::uint32_t kFrameMs = 33;  // about 30 pictures a second at most
 // minimize them the moment it starts.
 constexpr char kCommandLine[] = "/NOMIN";
 constexpr char kTitle[] = "SkitTrax Playground";
-
-bool NotAfter(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) <= 0;
-}
 
 // "WxH" with both sides 64 to 8192; empty is 640 x 480.
 bool ParseSize(const std::string& text, int* width, int* height) {
@@ -113,7 +110,7 @@ std::uint32_t Playground::realNow() const {
 
 void Playground::syncClock() {
     std::uint32_t real = realNow();
-    if (!NotAfter(real, desk_.now())) desk_.setClock(real);
+    if (TickDiff(real, desk_.now()) > 0) desk_.setClock(real);
 }
 
 void Playground::present() {
@@ -133,13 +130,13 @@ bool Playground::idle(std::optional<std::uint32_t> deadline) {
         if (endNow_) return false;
         if (any) return true;  // let the program have what came in
         std::uint32_t now = desk_.now();
-        if (deadline && NotAfter(*deadline, now)) return true;
+        if (deadline && TickReached(now, *deadline)) return true;
         std::optional<std::uint32_t> wake = deadline;
         if (presentDue_) {
             std::uint32_t next = lastPresent_ + kFrameMs;
-            if (NotAfter(next, now))
+            if (TickReached(now, next))
                 present();
-            else if (!wake || NotAfter(next, *wake))
+            else if (!wake || TickReached(*wake, next))
                 wake = next;
         }
         wait(wake);
@@ -149,7 +146,7 @@ bool Playground::idle(std::optional<std::uint32_t> deadline) {
 void Playground::wait(std::optional<std::uint32_t> wake) {
     int timeout = -1;
     if (wake) {
-        auto left = static_cast<std::int32_t>(*wake - realNow());
+        std::int32_t left = TickDiff(*wake, realNow());
         if (left <= 0) return;
         timeout = left;
     }

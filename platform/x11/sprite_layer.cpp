@@ -18,7 +18,7 @@ SpriteLayer::SpriteLayer(Connection& conn, PictureWriter& writer, Scale scale, i
     : conn_(conn),
       writer_(writer),
       scale_(scale),
-      surface_(gfx::Surface::Sparse(screenWidth, screenHeight, kClear)),
+      surface_(gfx::Surface::Sparse(screenWidth, screenHeight, gfx::kNoColor)),
       created_(std::move(created)),
       erased_(std::move(erased)) {
     if (!conn.hasShape()) throw std::runtime_error("the X server lacks the SHAPE extension");
@@ -40,12 +40,8 @@ SpriteLayer::~SpriteLayer() {
     XFlush(d);
 }
 
-bool SpriteLayer::owns(XWindow w) const {
-    return std::any_of(pool_.begin(), pool_.end(), [w](const Shown& s) { return s.id == w; });
-}
-
 void SpriteLayer::resize(int screenWidth, int screenHeight) {
-    gfx::Surface resized = gfx::Surface::Sparse(screenWidth, screenHeight, kClear);
+    gfx::Surface resized = gfx::Surface::Sparse(screenWidth, screenHeight, gfx::kNoColor);
     gfx::Rect keep = surface_.bounds().intersect(resized.bounds());
     for (int y = keep.top; y < keep.bottom; ++y)
         for (int x = keep.left; x < keep.right; ++x) resized.set(x, y, surface_.at(x, y));

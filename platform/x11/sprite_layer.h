@@ -2,7 +2,7 @@
 //
 // The program draws its sprites on the desktop window; the picture it
 // draws into is a screen-sized surface of palette indices, painted by the
-// core's desktop DC, with kClear for "no sprite here".  On the screen each
+// core's desktop DC, with gfx::kNoColor for "no sprite here".  On the screen each
 // sprite is a small window of ours: override-redirect (no manager frames
 // it, tiles it or copies its shape), of the default visual, the size of the
 // sprite, kept below every application window and above the desktop.
@@ -57,7 +57,6 @@ struct SpritePlace {
 
 class SpriteLayer {
 public:
-    static constexpr std::uint8_t kClear = kClearIndex;  // "no sprite here"
 
     // The screen's size and every rectangle are the program's pixels; the
     // windows are `scale` times as large.
@@ -71,7 +70,6 @@ public:
     SpriteLayer& operator=(const SpriteLayer&) = delete;
 
     gfx::Surface& surface() { return surface_; }
-    bool owns(XWindow w) const;
 
     void resize(int screenWidth, int screenHeight);
 
@@ -121,7 +119,7 @@ private:
     PictureWriter& writer_;
     Scale scale_;
     GC gc_ = nullptr;
-    gfx::Surface surface_;  // sparse: blank (kClear) pages cost nothing
+    gfx::Surface surface_;  // sparse: blank (gfx::kNoColor) pages cost nothing
     unsigned pushes_ = 0;
     std::optional<IconPixmaps> icons_;
     gfx::Region changed_;

@@ -35,9 +35,6 @@ void SetAtomList(const Connection& conn, XWindow w, Atom property, std::vector<A
 void SetCardinalList(const Connection& conn, XWindow w, Atom property, Atom type,
                      std::vector<long> values);
 
-// Asks a running manager to add a state (_NET_WM_STATE_BELOW, ...) to a
-// mapped window, or to take it away.
-void RequestState(const Connection& conn, XWindow w, Atom state, bool add);
 // Asks a running manager to make a mapped window of ours the active one.
 void RequestActive(const Connection& conn, XWindow w);
 

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/core/desktop_events.h"
+#include "platform/core/ticks.h"
 
 namespace platform::x11 {
 
@@ -17,7 +18,7 @@ namespace {
 
 // A manager that keeps putting another window below the sprites would
 // otherwise make us fight it at full speed.
-constexpr std::uint32_t kLowerEveryMs = 250;
+constexpr std::int32_t kLowerEveryMs = 250;
 
 // While roaches run, the connection that follows the window tree is read
 // at least this often (when a timer brings a wake-up sooner, then): a
@@ -44,17 +45,17 @@ X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, 
       height_(scale.down(DisplayHeight(conn.display(), conn.screen()))),
       writer_(conn),
       layer_(
-          conn, writer_, scale, width_, height_, [this](XWindow w) { mirror_.addSprite(w); },
+          conn, writer_, scale, width_, height_, [this](XWindow w) { ours_.addSprite(w); },
           [this](const gfx::Rect& r) {
               if (trace_ && trace_->wants("erased")) this->trace("erased", {{"rect", RectJson(r)}});
           }),
-      mirror_(watch, scale),
-      own_(conn, writer_, scale, mirror_, std::move(unseenClasses),
+      mirror_(watch, ours_, scale),
+      own_(conn, writer_, scale, ours_, mirror_, std::move(unseenClasses),
            [this](const char* event, nlohmann::ordered_json fields) {
                this->trace(event, std::move(fields));
            },
            [this] { return now(); }) {
-    mirror_.addOurs(lock.window());
+    ours_.addOther(lock.window());
 }
 
 // The layer asks where its windows belong only when it makes one.
@@ -116,7 +117,7 @@ std::uint32_t X11Desktop::timerDue(std::uint32_t now, std::uint32_t interval) {
     std::uint32_t due = now + interval;
     if (grid <= 1) return due;
     due = (due + grid / 2) / grid * grid;
-    return static_cast<std::int32_t>(due - now) > 0 ? due : due + grid;
+    return TickDiff(due, now) > 0 ? due : due + grid;
 }
 
 std::int64_t X11Desktop::timeSeconds() {
@@ -131,7 +132,7 @@ std::int64_t X11Desktop::timeSeconds() {
 bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     if (endNow_) return false;
     if (connected()) {
-        if (own_.push(mirror_.wmPresent())) stackingChanged_ = true;
+        if (own_.push()) stackingChanged_ = true;
         if (stackingChanged_) keepSpritesInPlace();
         if (pushSprites() > 0) echoesDue_ = true;
     }
@@ -145,14 +146,14 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     }
     if (any) return !endNow_;  // what the events changed goes out on the next call
     if (auto own = own_.wakeAt();
-        own && (!deadline || static_cast<std::int32_t>(*own - *deadline) < 0))
+        own && (!deadline || TickDiff(*own, *deadline) < 0))
         deadline = own;
     if (stackingChanged_) {
         // Lowering the layer waits for its turn: wake up then.
         std::uint32_t turn = lastLowered_ + kLowerEveryMs;
-        if (!deadline || static_cast<std::int32_t>(turn - *deadline) < 0) deadline = turn;
+        if (!deadline || TickDiff(turn, *deadline) < 0) deadline = turn;
     }
-    if (trace_) trace_->flush(!deadline || static_cast<std::int32_t>(*deadline - now()) > 200);
+    if (trace_) trace_->flush(!deadline || TickDiff(*deadline, now()) > 200);
     wait(deadline);
     return !endNow_;
 }
@@ -166,7 +167,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
 bool X11Desktop::handlePending() {
     bool any = false;
     std::uint32_t t = now();
-    if (watchDue_ || own_.busy() || static_cast<std::int32_t>(t - watchRead_) >= kWatchLatencyMs) {
+    if (watchDue_ || own_.busy() || TickDiff(t, watchRead_) >= kWatchLatencyMs) {
         watchDue_ = false;
         watchRead_ = t;
         any = DrainEvents(watch_, [this](XEvent& e) { dispatch(e); });
@@ -193,7 +194,7 @@ void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
     watchDue_ = true;
     int timeout = -1;
     if (deadline) {
-        auto left = static_cast<std::int32_t>(*deadline - now());
+        std::int32_t left = TickDiff(*deadline, now());
         if (left <= 0) return;
         timeout = left;
     }
@@ -260,7 +261,7 @@ void X11Desktop::dispatch(XEvent& e) {
 // program's pixels).
 void X11Desktop::onButton(XEvent& e) {
     const XButtonEvent& b = e.xbutton;
-    if (!layer_.owns(b.window)) return;
+    if (!ours_.isSprite(b.window)) return;
     trace("press", {{"button", b.button},
                     {"x", scale_.down(b.x_root)},
                     {"y", scale_.down(b.y_root)},
@@ -281,7 +282,7 @@ void X11Desktop::onMap(XEvent& e) {
     mirror_.mapped(e.xmap);
     // A sprite window mapped where it already lay in the stack (most steps
     // in a new heading map one) cannot have put the sprites out of place.
-    if (!mirror_.isSprite(e.xmap.window)) stackingChanged_ = true;
+    if (!ours_.isSprite(e.xmap.window)) stackingChanged_ = true;
 }
 
 void X11Desktop::onUnmap(XEvent& e) {
@@ -325,7 +326,7 @@ void X11Desktop::keepSpritesInPlace() {
         return;
     }
     std::uint32_t t = now();
-    if (lastLowered_ && t - lastLowered_ < kLowerEveryMs) return;  // try again later
+    if (lastLowered_ && TickDiff(t, lastLowered_) < kLowerEveryMs) return;  // try again later
     stackingChanged_ = false;
     lastLowered_ = t;
     layer_.restack(mirror_.spritePlace());

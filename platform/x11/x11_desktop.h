@@ -70,7 +70,7 @@ public:
     bool userMovable(HWND hwnd) override { return own_.userMovable(hwnd); }
     void beep() override;
     void spriteDrawn(HICON icon, const gfx::Icon& picture, int x, int y) override;
-    std::uint8_t desktopFill() const override { return SpriteLayer::kClear; }
+    std::uint8_t desktopFill() const override { return gfx::kNoColor; }
 
 private:
     class Sink : public EventSink {
@@ -114,6 +114,7 @@ private:
     Trace* trace_;
     int width_, height_;  // the program's screen
     PictureWriter writer_;  // palette to X pixels, for the layer and our windows
+    OurWindows ours_;
     SpriteLayer layer_;
     Mirror mirror_;
     Sink sink_{*this};
