@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/gfx/opaque_runs.h"
+#include "platform/x11/shape.h"
 
 namespace platform::x11 {
 
@@ -57,13 +57,7 @@ void IconPixmaps::send(Entry& e, const gfx::Surface& picture) {
                              static_cast<unsigned>(height), depth);
     // transparent: black, never shown
     writer_.put(e.pixmap, gc_, picture, picture.bounds(), 0, 0, gfx::Black, scale_);
-    std::vector<gfx::Rect> opaque;
-    gfx::OpaqueRuns(picture, picture.bounds(), opaque);
-    e.shape.reserve(opaque.size());
-    for (const gfx::Rect& r : opaque)
-        e.shape.push_back({static_cast<short>(r.left * scale_), static_cast<short>(r.top * scale_),
-                           static_cast<unsigned short>(r.width() * scale_),
-                           static_cast<unsigned short>(r.height() * scale_)});
+    e.shape = OpaqueShape(picture, Scale(scale_));
 }
 
 Pixmap IconPixmaps::picture(int entry) const {

@@ -44,23 +44,6 @@ XWindow SearchClient(const Connection& conn, XWindow frame, int depth) {
     return 0;
 }
 
-// The element just above h in the layer's stacking list, skipping `skip`;
-// 0 when h is the topmost.
-HWND Preceding(HWND h, HWND skip) {
-    HWND last = 0;
-    for (HWND t : StackingOrder()) {
-        if (t == skip) continue;
-        if (t == h) return last;
-        last = t;
-    }
-    return 0;
-}
-
-int IndexOf(HWND h) {
-    const auto& list = StackingOrder();
-    return static_cast<int>(std::find(list.begin(), list.end(), h) - list.begin());
-}
-
 }  // namespace
 
 void Mirror::start() {
@@ -218,7 +201,7 @@ void Mirror::sync(Entry& e) {
     ForeignState s = stateOf(e);
     if (!e.hwnd) {
         HWND below = mirroredNeighbour(e.id, -1), above = mirroredNeighbour(e.id, +1);
-        e.hwnd = AddForeignWindow(s, below ? Preceding(below, 0) : above);
+        e.hwnd = AddForeignWindow(s, ForeignPlace(StackingOrder(), 0, below, above).value_or(0));
         e.shown = s;
         if (activeX_ && (activeX_ == e.client || activeX_ == e.id)) setActive(activeX_);
         syncOwnersOf(e.client);
@@ -235,12 +218,8 @@ void Mirror::sync(Entry& e) {
 // place among the mirrored windows of the layer's list.
 void Mirror::place(Entry& e) {
     HWND below = mirroredNeighbour(e.id, -1), above = mirroredNeighbour(e.id, +1);
-    int me = IndexOf(e.hwnd);
-    if ((!below || IndexOf(below) > me) && (!above || IndexOf(above) < me)) return;
-    if (below)
-        RestackForeignWindow(e.hwnd, Preceding(below, e.hwnd));
-    else
-        RestackForeignWindow(e.hwnd, above);
+    if (std::optional<HWND> under = ForeignPlace(StackingOrder(), e.hwnd, below, above))
+        RestackForeignWindow(e.hwnd, *under);
 }
 
 void Mirror::syncOwnersOf(XWindow client) {
@@ -423,44 +402,21 @@ bool Mirror::shows(const Entry& e) {
     return e.mapped && !e.inputOnly;
 }
 
-SpritePlace Mirror::spritePlace() const {
-    SpritePlace p;
+const std::vector<StackedWindow>& Mirror::stacked() const {
+    stacked_.clear();
     for (XWindow id : order_) {
         const Entry& e = entries_.at(id);
-        if (!shows(e) || ours_.isSprite(id)) continue;
-        if (e.props.desktopType && !ours(e)) {
-            p.aboveDesktop = id;
-            p.belowWindow = 0;
-        } else if (!p.belowWindow) {
-            p.belowWindow = id;
-        }
+        stacked_.push_back({id, shows(e), e.props.desktopType && !ours(e), ours_.isSprite(id)});
     }
-    if (p.aboveDesktop) p.belowWindow = 0;
-    return p;
+    return stacked_;
+}
+
+SpritePlace Mirror::spritePlace() const {
+    return SpritePlaceIn(stacked());
 }
 
 bool Mirror::spritesMisplaced() const {
-    // Bottom first: the topmost desktop window must lie below every sprite,
-    // and every other window above the desktop window above every sprite.
-    std::size_t desktop = 0, lowestSprite = order_.size(), highestSprite = 0, lowestOther = 0;
-    bool anyDesktop = false, anySprite = false, anyOther = false;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const Entry& e = entries_.at(order_[i]);
-        if (ours_.isSprite(order_[i])) {
-            lowestSprite = std::min(lowestSprite, i);
-            highestSprite = i;
-            anySprite = true;
-        } else if (shows(e) && e.props.desktopType && !ours(e)) {
-            desktop = i;
-            anyDesktop = true;
-            anyOther = false;  // what lies below the desktop window is out of sight
-        } else if (shows(e) && !anyOther) {
-            lowestOther = i;
-            anyOther = true;
-        }
-    }
-    if (!anySprite) return false;
-    return (anyDesktop && lowestSprite < desktop) || (anyOther && highestSprite > lowestOther);
+    return SpritesMisplacedIn(stacked());
 }
 
 }  // namespace platform::x11

@@ -25,7 +25,6 @@
 // neighbour above), which leaves the own windows where the core put them.
 #pragma once
 
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +32,8 @@
 #include "platform/gfx/geometry.h"
 #include "platform/win16.h"
 #include "platform/x11/our_windows.h"
-#include "platform/x11/sprite_layer.h"
+#include "platform/x11/scale.h"
+#include "platform/x11/stacking.h"
 #include "platform/x11/window_props.h"
 
 namespace platform::x11 {
@@ -107,6 +107,7 @@ private:
     void sync(Entry& e);
     void place(Entry& e);
     HWND mirroredNeighbour(XWindow id, int direction) const;
+    const std::vector<StackedWindow>& stacked() const;
     void syncOwnersOf(XWindow client);
 
     void readWmCheck();
@@ -119,6 +120,7 @@ private:
     std::vector<XWindow> order_;  // the root's children, bottom first
     std::unordered_map<XWindow, Entry> entries_;
     std::unordered_map<XWindow, XWindow> clientToEntry_;
+    mutable std::vector<StackedWindow> stacked_;  // scratch: the root's children, bottom first
     bool wmPresent_ = false;
     bool netActive_ = false;  // the manager publishes _NET_ACTIVE_WINDOW
     XWindow activeX_ = 0;     // the active window as X names it

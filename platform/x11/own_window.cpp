@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/gfx/opaque_runs.h"
+#include "platform/x11/shape.h"
 #include "platform/gfx/pixel_scale.h"
 
 namespace platform::x11 {
@@ -147,13 +147,7 @@ void OwnWindow::push() {
 }
 
 void OwnWindow::setShape(const gfx::Surface& picture, int scale) {
-    std::vector<gfx::Rect> runs;
-    gfx::OpaqueRuns(picture, picture.bounds(), runs);
-    std::vector<XRectangle> rects;
-    rects.reserve(runs.size());
-    for (const gfx::Rect& r : runs) rects.push_back(ToX(Scale(scale).up(r)));
-    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, rects.data(),
-                            static_cast<int>(rects.size()), ShapeSet, Unsorted);
+    SetBoundingShape(conn_.display(), win_, OpaqueShape(picture, Scale(scale)));
 }
 
 void OwnWindow::map() {

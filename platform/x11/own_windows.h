@@ -22,7 +22,13 @@
 //
 // The server knows which window a press lands on better than the layer's
 // table does, so input names that window to the shared input logic
-// (platform/core/input.h).
+// (x11_input.h, platform/core/input.h).
+//
+// One job a file: keeping the X windows in line with the layer's (here),
+// their X events (own_windows_events.cpp), the pointer, the keys and the
+// grabs (own_windows_input.cpp), the icon in a tray (own_windows_tray.cpp,
+// with the docking state in tray.h), and what the trace says of them
+// (own_windows_trace.cpp).
 #pragma once
 
 #include <functional>
@@ -36,12 +42,12 @@
 
 #include "platform/core/desktop.h"
 #include "platform/core/desktop_events.h"
-#include "platform/core/input.h"
 #include "platform/x11/mirror.h"
 #include "platform/x11/our_windows.h"
 #include "platform/x11/own_window.h"
 #include "platform/x11/pictures.h"
 #include "platform/x11/tray.h"
+#include "platform/x11/x11_input.h"
 
 namespace platform::x11 {
 
@@ -74,7 +80,7 @@ public:
     void flushMotion();
     // When push() wants to run again by itself (a dock request that may
     // never be answered), on the desktop's clock.
-    std::optional<std::uint32_t> wakeAt() const { return dockDeadline_; }
+    std::optional<std::uint32_t> wakeAt() const { return tray_.wakeAt(); }
 
     // Whether a menu, a box or a dialog is up, or the icon is being moved:
     // keys and the pointer there want an answer at once.
@@ -86,11 +92,6 @@ public:
     void rootChildMoved(XWindow w);
 
 private:
-    struct Motion {
-        int x, y;
-        HWND under;
-    };
-
     std::optional<OwnWindow::Kind> kindOf(const OwnWindowView& w);
     gfx::Rect areaOf(const OwnWindowView& w, OwnWindow::Kind kind) const;
     OwnWindow* ensure(HWND hwnd);
@@ -102,17 +103,23 @@ private:
     void onPointer(XEvent& e, HWND hwnd, OwnWindow& x);
     std::pair<int, int> toLayer(int rootX, int rootY) const;  // a point of the root's
     void onMapped(HWND hwnd, OwnWindow& x, bool mapped);
-    void traceHidden(HWND hwnd, const OwnWindow& x);
     void onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x);
     void onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r);
     void placeInTray(HWND hwnd, OwnWindow& x);
+    void onTrayIconMapped(HWND hwnd, OwnWindow& x);
     void onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void redock();
     bool trayIconViewable() const;  // the icon is in a tray that can be seen
     void holdInput();
     void grab(OwnWindow& x);
     void ungrab();
+
+    // own_windows_trace.cpp
+    static nlohmann::ordered_json RectJson(const gfx::Rect& r);
+    static const char* KindName(OwnWindow::Kind k);
+    void traceShown(HWND hwnd, const OwnWindow& x);
+    void traceHidden(HWND hwnd, const OwnWindow& x);
 
     const Connection& conn_;
     OurWindows& ours_;
@@ -123,16 +130,11 @@ private:
     PictureWriter& writer_;
     Scale scale_;
     Tray tray_;
-    std::optional<XWindow> trayOwner_;  // asked once, then kept from the tray's messages
     std::map<HWND, std::unique_ptr<OwnWindow>> windows_;
     std::set<HWND> dirty_;
     std::map<HWND, gfx::Surface> scratch_;  // unseen windows draw here
-    std::optional<Motion> motion_;
-    Input input_;
+    X11Input input_;
     XWindow grabbed_ = 0;
-    std::optional<std::uint32_t> dockDeadline_;  // no tray has shown the icon by then: none will
-    XWindow trayTop_ = 0;                        // the root's child that holds the docked icon
-    bool trayMoved_ = false;                     // ... and it moved since the last push
 };
 
 }  // namespace platform::x11

@@ -14,8 +14,19 @@ PictureWriter::PictureWriter(const Connection& conn) : conn_(conn) {
         x.red = static_cast<unsigned short>(c.r * 257);
         x.green = static_cast<unsigned short>(c.g * 257);
         x.blue = static_cast<unsigned short>(c.b * 257);
-        pixel_[i] = XAllocColor(d, map, &x) ? x.pixel : BlackPixel(d, conn.screen());
+        if (XAllocColor(d, map, &x)) {
+            pixel_[i] = x.pixel;
+            allocated_.push_back(x.pixel);
+        } else {
+            pixel_[i] = BlackPixel(d, conn.screen());
+        }
     }
+}
+
+PictureWriter::~PictureWriter() {
+    if (allocated_.empty() || !conn_.alive()) return;
+    XFreeColors(conn_.display(), DefaultColormap(conn_.display(), conn_.screen()),
+                allocated_.data(), static_cast<int>(allocated_.size()), 0);
 }
 
 void PictureWriter::put(Drawable to, GC gc, const gfx::Surface& s, const gfx::Rect& area, int x,

@@ -2,7 +2,6 @@
 // and the Playground (playground.h) runs the program until it ends.
 #include "platform/x11/playground.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -53,7 +52,8 @@ Playground::Playground(Connection& conn, const ProgramInfo& program, int width, 
       ctx_(desk_),
       scope_(ctx_),
       scale_(scale),
-      window_(conn, width, height, kTitle, scale) {
+      window_(conn, width, height, kTitle, scale),
+      end_(program.mainClass) {
     // The virtual clock starts at the milliseconds into the current second,
     // so the desktop's seconds turn when the real ones do.
     timespec t{};
@@ -127,7 +127,7 @@ bool Playground::idle(std::optional<std::uint32_t> deadline) {
         syncClock();
         bool any = takeEvents();
         if (takeSignals()) any = true;
-        if (endNow_) return false;
+        if (end_.now()) return false;
         if (any) return true;  // let the program have what came in
         std::uint32_t now = desk_.now();
         if (deadline && TickReached(now, *deadline)) return true;
@@ -144,29 +144,24 @@ bool Playground::idle(std::optional<std::uint32_t> deadline) {
 }
 
 void Playground::wait(std::optional<std::uint32_t> wake) {
-    int timeout = -1;
-    if (wake) {
-        std::int32_t left = TickDiff(*wake, realNow());
-        if (left <= 0) return;
-        timeout = left;
-    }
+    std::optional<int> timeout = PollTimeout(wake, realNow());
+    if (!timeout) return;
     if (conn_.alive()) XFlush(conn_.display());
     std::array<pollfd, 2> fds{{{signals_.fd(), POLLIN, 0}, {conn_.fd(), POLLIN, 0}}};
     // A lost connection reads as ready for ever: watch only the signals then.
-    nfds_t count = conn_.alive() ? 2 : 1;
-    poll(fds.data(), count, timeout);
+    WaitReadable(fds.data(), conn_.alive() ? 2 : 1, *timeout);
 }
 
 // Handles every X event already received.  Returns whether there was any.
 bool Playground::takeEvents() {
     bool any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); });
-    flushMotion();
+    input_.flushMotion();
     if (!conn_.alive() && !lost_) {
         // Nobody can see or drive the desktop any more: end at once, after
         // the teardown that Close starts.
         lost_ = true;
         requestEnd("lost");
-        endNow_ = true;
+        end_.endNow();
         any = true;
     }
     return any;
@@ -194,12 +189,7 @@ bool Playground::takeSignals() {
 // one with no program to close, ends every message loop.
 void Playground::requestEnd(const char* why) {
     if (trace_) trace_->write("end", {{"why", why}});
-    if (endRequested_) {
-        endNow_ = true;
-        return;
-    }
-    endRequested_ = true;
-    if (!RequestClose(program_.mainClass)) endNow_ = true;
+    end_.request();
 }
 
 namespace {

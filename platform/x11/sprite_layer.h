@@ -44,16 +44,10 @@
 #include "platform/x11/icon_pixmaps.h"
 #include "platform/x11/pictures.h"
 #include "platform/x11/scale.h"
+#include "platform/x11/sprite_plan.h"
+#include "platform/x11/stacking.h"
 
 namespace platform::x11 {
-
-// Where the sprite windows belong in the root's stacking order: just above
-// the topmost desktop-type window when there is one, else just below the
-// lowest other window, else at the bottom.
-struct SpritePlace {
-    XWindow aboveDesktop = 0;
-    XWindow belowWindow = 0;
-};
 
 class SpriteLayer {
 public:
@@ -85,14 +79,12 @@ public:
     void restack(const SpritePlace& place);
 
 private:
-    // A window of the pool.
+    // A window of the pool; what it shows is its PoolSlot (sprite_plan.h),
+    // kept beside it in slots_.
     struct Shown {
         XWindow id = 0;
-        gfx::Rect rect;          // where it is now, in the program's pixels
-        bool mapped = false;
-        bool inUse = false;
-        int icon = IconPixmaps::kNone;  // whose picture and mask it shows; kNone: its own
-        Pixmap own = 0;                 // its own picture, for a sprite partly left
+        gfx::Rect rect;   // where it is now, in the program's pixels
+        Pixmap own = 0;   // its own picture, for a sprite partly left
         int ownWidth = 0, ownHeight = 0;
     };
     // A sprite on the desktop and, once shown, its window.
@@ -104,7 +96,6 @@ private:
     };
 
     int takeWindow(int icon, bool whole, const std::vector<int>& freed);
-    int spareMostCopied() const;
     void placeNew(std::size_t from, const std::function<SpritePlace()>& place);
     bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
     void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
@@ -125,7 +116,9 @@ private:
     gfx::Region changed_;
     std::vector<Sprite> sprites_;
     std::vector<Shown> pool_;
-    std::vector<std::vector<gfx::Rect>> parts_;  // scratch: what each sprite partly left owns
+    std::vector<PoolSlot> slots_;          // one a window of pool_
+    std::vector<PlannedSprite> planned_;   // scratch: the sprites as the plan sees them
+    SpritePlan plan_;                      // scratch: what each sprite shows
     std::vector<XRectangle> request_;  // scratch: a shape request
     std::vector<XWindow> order_;       // scratch: a restack request
     std::function<void(XWindow)> created_;

@@ -1,7 +1,6 @@
 #include "platform/x11/x11_desktop.h"
 
 #include <X11/extensions/Xrandr.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,7 +38,6 @@ X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, 
       lock_(lock),
       signals_(signals),
       scale_(scale),
-      mainClass_(std::move(mainClass)),
       trace_(trace),
       width_(scale.down(DisplayWidth(conn.display(), conn.screen()))),
       height_(scale.down(DisplayHeight(conn.display(), conn.screen()))),
@@ -54,7 +52,8 @@ X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, 
            [this](const char* event, nlohmann::ordered_json fields) {
                this->trace(event, std::move(fields));
            },
-           [this] { return now(); }) {
+           [this] { return now(); }),
+      end_(std::move(mainClass)) {
     ours_.addOther(lock.window());
 }
 
@@ -130,7 +129,7 @@ std::int64_t X11Desktop::timeSeconds() {
 // it sleep.  XPending both sends our requests and reads without blocking,
 // so a step costs one send, one read and one wait.
 bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
-    if (endNow_) return false;
+    if (end_.now()) return false;
     if (connected()) {
         if (own_.push()) stackingChanged_ = true;
         if (stackingChanged_) keepSpritesInPlace();
@@ -139,12 +138,12 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     bool any = handlePending();
     if (!connected()) {
         // No server to wait for: end with the teardown, and only once.
-        if (endRequested_) return false;
+        if (end_.requested()) return false;
         trace("lost");
         requestEnd();
-        return !endNow_;
+        return !end_.now();
     }
-    if (any) return !endNow_;  // what the events changed goes out on the next call
+    if (any) return !end_.now();  // what the events changed goes out on the next call
     if (auto own = own_.wakeAt();
         own && (!deadline || TickDiff(*own, *deadline) < 0))
         deadline = own;
@@ -155,7 +154,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
     }
     if (trace_) trace_->flush(!deadline || TickDiff(*deadline, now()) > 200);
     wait(deadline);
-    return !endNow_;
+    return !end_.now();
 }
 
 // Handles every event already received.  Returns whether there was any.
@@ -192,18 +191,15 @@ bool X11Desktop::handlePending() {
 // always listened to.
 void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
     watchDue_ = true;
-    int timeout = -1;
-    if (deadline) {
-        std::int32_t left = TickDiff(*deadline, now());
-        if (left <= 0) return;
-        timeout = left;
-    }
+    std::optional<int> until = PollTimeout(deadline, now());
+    if (!until) return;
+    int timeout = *until;
     bool readWatch = own_.busy() || (!echoesDue_ && (timeout < 0 || timeout > kWatchLatencyMs));
     if (!readWatch && (timeout < 0 || timeout > kWatchLatencyMs)) timeout = kWatchLatencyMs;
     echoesDue_ = false;
     std::array<pollfd, 3> fds{
         {{signals_.fd(), POLLIN, 0}, {conn_.fd(), POLLIN, 0}, {watch_.fd(), POLLIN, 0}}};
-    int ready = poll(fds.data(), readWatch ? 3 : 2, timeout);
+    int ready = WaitReadable(fds.data(), readWatch ? 3 : 2, timeout);
     if (timeout != 0 && trace_) trace_->count("wake");
     if (ready <= 0) return;
     if (fds[0].revents & POLLIN) {
@@ -215,12 +211,7 @@ void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
 }
 
 void X11Desktop::requestEnd() {
-    if (endRequested_) {
-        endNow_ = true;  // asked twice: stop without waiting for the teardown
-        return;
-    }
-    endRequested_ = true;
-    if (!RequestClose(mainClass_)) endNow_ = true;
+    end_.request();
 }
 
 // ---- events

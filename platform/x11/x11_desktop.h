@@ -1,15 +1,21 @@
 // The real desktop: the layer's core running on the user's X session.
 //
-// This is the Desktop the core talks to.  Its clock is the monotonic clock
-// in milliseconds; timer deadlines lie on a grid (see timerDue), so that
-// roaches of one speed step in one wake-up.  When the message loop runs dry, idle() handles every X
-// event already received (through a table indexed by event type, each
-// handler a line or two), sends the sprite layer's changes, and then sleeps
-// in poll() on the X connection and the signal descriptor until input, a
-// signal or the next timer.  The mirror keeps the layer's window table true
-// to the X stacking order; the sprite layer shows what the program draws on
-// the desktop; a press on a sprite becomes the same button message on the
-// desktop window that the simulated desktop posts.
+// This is the Desktop the core talks to, and it talks back only through
+// desktop_events.h: the sprites the program draws arrive through
+// spriteDrawn; the screen's size, our windows moved by a manager, the keys
+// and the pointer, and other programs' windows go back through the calls
+// there.  Its clock is the monotonic clock in milliseconds; timer deadlines
+// lie on a grid (see timerDue), so that roaches of one speed step in one
+// wake-up.  When the message loop runs dry, idle() handles every X event
+// already received (through a table indexed by event type, each handler a
+// line or two), sends the sprite layer's changes, and then sleeps
+// (event_loop.h) on the X connections and the signal descriptor until
+// input, a signal or the next timer.  The mirror keeps the layer's window
+// table true to the X stacking order; the sprite layer shows what the
+// program draws on the desktop; a press on a sprite becomes the same button
+// message on the desktop window that the simulated desktop posts.  Which X
+// windows are ours is one table (our_windows.h) that the mirror, the sprite
+// layer and our own windows share.
 //
 // Ending: a signal, a lost connection or the loss of the instance lock
 // posts the program's own Close command to its main window, so the normal
@@ -28,6 +34,7 @@
 
 #include "platform/core/desktop.h"
 #include "platform/core/events.h"
+#include "platform/x11/event_loop.h"
 #include "platform/x11/mirror.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/signals.h"
@@ -110,7 +117,6 @@ private:
     InstanceLock& lock_;
     EndSignals& signals_;
     Scale scale_;
-    std::string mainClass_;
     Trace* trace_;
     int width_, height_;  // the program's screen
     PictureWriter writer_;  // palette to X pixels, for the layer and our windows
@@ -125,8 +131,7 @@ private:
     bool watchDue_ = true;    // the window tree's connection is read on this wake-up
     std::uint32_t watchRead_ = 0;  // when it was read last (now())
     std::uint32_t lastLowered_ = 0;
-    bool endRequested_ = false;
-    bool endNow_ = false;
+    EndRequest end_;
     long draws_ = 0;
     gfx::Region drawnSinceFlush_;  // sprites drawn on the desktop since its last flush
 };
