@@ -1,4 +1,8 @@
-// Functions the core's files share with each other; not part of the API.
+// Functions the core's files share with each other, and with the simulated
+// desktop's drivers (the scenario driver, the state dump, the playground's
+// windows), which look into the core's tables by design.  Not part of the
+// API, and never for a desktop's backend: a backend talks to the core only
+// through desktop.h and desktop_events.h.
 #pragma once
 
 #include <functional>

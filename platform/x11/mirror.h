@@ -23,6 +23,9 @@
 // in their X order relative to each other, moving a window that changed to
 // just above its nearest mirrored neighbour below (or just below its
 // neighbour above), which leaves the own windows where the core put them.
+// That choice, and where the sprite windows belong, are made on plain
+// values in stacking.h.  Which X windows are ours (never mirrored) is the
+// OurWindows table it is given.
 #pragma once
 
 #include <unordered_map>

@@ -27,7 +27,8 @@
 // lies on top.  A
 // sprite with no pixel left gives its window back to the pool (unmapped);
 // a sprite drawn in the same batch with the same picture takes it again,
-// which makes a step a move.  No request waits for a reply.
+// which makes a step a move.  No request waits for a reply.  Those choices
+// are made on plain values in sprite_plan.h; this class carries them out.
 //
 // A press on a sprite's opaque pixels reaches us through its window; every
 // other press goes where it always went.
