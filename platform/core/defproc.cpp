@@ -17,7 +17,8 @@ void PaintDesktopBackground(HDC hdc, const gfx::Region&) {
     if (!cv) return;
     std::uint8_t fill = c.desktop.desktopFill();
     cv->surface->fill(cv->clip.bounds(), static_cast<gfx::Color>(fill), cv->clip);
-    if (fill == gfx::kNoColor) return;  // over a real desktop each icon's own window shows its title
+    if (fill == gfx::kNoColor)
+        return;  // over a real desktop each icon's own window shows its title
     for (HWND t : c.topLevel) {
         Window& w = c.get(t);
         if (w.iconic && w.visible) DrawIconTitle(w, *cv->surface, cv->dx, cv->dy, cv->clip);

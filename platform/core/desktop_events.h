@@ -10,7 +10,8 @@
 //   input        a press, a release, a motion, a key: Input (input.h), and
 //                the shift state below
 //   cover        other programs' windows, their places, stacking, states
-//                and the active one: foreign.h
+//                and the active one, and the layer's stacking order they
+//                are kept in: foreign.h
 //   the screen   its size changed: ScreenSizeChanged
 //   our windows  moved by someone else (a window manager): OwnWindowMoved;
 //                an icon shown where the desktop put it (a tray): IconShownAt;
@@ -21,8 +22,12 @@
 // What a desktop may read: its windows of ours (OwnTopLevel), who holds the
 // pointer (InputHolder), what a box says, which menu rows are grey and a
 // window's title (for a trace), an icon's name, and an icon's title drawn
-// onto a picture.  The
+// onto a picture; the desktop window is GetDesktopWindow() (win16.h).  The
 // sprites on the desktop come to the desktop through Desktop::spriteDrawn.
+//
+// A run on a desktop is set up as x11_main.cpp does it: a Context on the
+// desktop (context.h), its desktop window (session.h), then the program.
+// Those are the run's business, not the backend's.
 #pragma once
 
 #include <optional>
@@ -79,8 +84,8 @@ struct OwnWindowView {
     std::string_view className;
     std::string_view classKey;  // the class name upper-cased
     std::string_view title;
-    gfx::Rect rect;   // screen coordinates; the icon's own while iconic
-    gfx::Rect area;   // what it covers: an icon with its title below it
+    gfx::Rect rect;  // screen coordinates; the icon's own while iconic
+    gfx::Rect area;  // what it covers: an icon with its title below it
     bool visible = false;
     bool iconic = false;
     bool systemModal = false;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace platform::x11 {
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/x11/shape.h"
 #include "platform/gfx/pixel_scale.h"
+#include "platform/x11/shape.h"
 
 namespace platform::x11 {
 

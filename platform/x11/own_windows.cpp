@@ -1,12 +1,8 @@
 #include "platform/x11/own_windows.h"
 
-#include <X11/Xatom.h>
-
 #include <cctype>
-#include <tuple>
 
 #include "platform/core/desktop_events.h"
-#include "platform/gfx/text.h"
 #include "platform/x11/window_hints.h"
 
 namespace platform::x11 {
@@ -22,8 +18,8 @@ bool IsIcon(OwnWindow::Kind k) {
 }  // namespace
 
 OwnWindows::OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, OurWindows& ours,
-                       const Mirror& mirror,
-                       std::vector<std::string> unseenClasses, TraceFn trace, ClockFn clock)
+                       const Mirror& mirror, std::vector<std::string> unseenClasses, TraceFn trace,
+                       ClockFn clock)
     : conn_(conn),
       ours_(ours),
       mirror_(mirror),

@@ -60,8 +60,8 @@ public:
     // every position the server gives is divided by it.
     // mirror: whether a window manager runs.
     OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, OurWindows& ours,
-               const Mirror& mirror,
-               std::vector<std::string> unseenClasses, TraceFn trace, ClockFn clock);
+               const Mirror& mirror, std::vector<std::string> unseenClasses, TraceFn trace,
+               ClockFn clock);
 
     DrawTarget target(HWND topLevel);
     void flushed(HWND topLevel, const gfx::Region& screenArea);

@@ -1,8 +1,7 @@
 // X events on our windows and the trays' announcements, each to its
 // handler.
-#include "platform/x11/own_windows.h"
-
 #include "platform/core/desktop_events.h"
+#include "platform/x11/own_windows.h"
 #include "platform/x11/window_hints.h"
 
 namespace platform::x11 {

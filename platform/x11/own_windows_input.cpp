@@ -1,8 +1,7 @@
 // The pointer and the keys on our windows and on the sprites, and the
 // grab that holds them for a window of ours while it has the layer's capture.
-#include "platform/x11/own_windows.h"
-
 #include "platform/core/desktop_events.h"
+#include "platform/x11/own_windows.h"
 
 namespace platform::x11 {
 

@@ -1,9 +1,8 @@
 // What the trace says of our windows: each one shown, with what it says,
 // and each one hidden.
-#include "platform/x11/own_windows.h"
-
 #include "platform/core/desktop_events.h"
 #include "platform/gfx/text.h"
+#include "platform/x11/own_windows.h"
 
 namespace platform::x11 {
 
@@ -37,13 +36,12 @@ nlohmann::ordered_json OwnWindows::RectJson(const gfx::Rect& r) {
 }
 
 void OwnWindows::traceShown(HWND hwnd, const OwnWindow& x) {
-    nlohmann::ordered_json shown{
-        {"handle", hwnd},
-        {"kind", KindName(x.kind())},
-        {"title", WindowTitle(hwnd)},
-        {"texts", WindowTexts(hwnd)},
-        {"rect", RectJson(x.area())},
-        {"window", x.id()}};
+    nlohmann::ordered_json shown{{"handle", hwnd},
+                                 {"kind", KindName(x.kind())},
+                                 {"title", WindowTitle(hwnd)},
+                                 {"texts", WindowTexts(hwnd)},
+                                 {"rect", RectJson(x.area())},
+                                 {"window", x.id()}};
     if (x.kind() == OwnWindow::Kind::Menu) shown["greyed"] = GreyedRows(hwnd);
     trace_("shown", std::move(shown));
 }

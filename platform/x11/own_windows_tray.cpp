@@ -1,10 +1,11 @@
 // The program's icon in a system tray: where the tray shows it, and back to
 // the desktop when the tray goes (the docking state itself is Tray's).
-#include "platform/x11/own_windows.h"
-
 #include <X11/Xatom.h>
 
+#include <tuple>
+
 #include "platform/core/desktop_events.h"
+#include "platform/x11/own_windows.h"
 #include "platform/x11/window_hints.h"
 
 namespace platform::x11 {

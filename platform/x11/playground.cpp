@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "platform/core/desktop_events.h"
-#include "platform/core/ticks.h"
 #include "platform/core/session.h"
+#include "platform/core/ticks.h"
 #include "platform/gfx/png_io.h"
 #include "platform/sim/playground_apps.h"
 #include "platform/x11/x11_main.h"

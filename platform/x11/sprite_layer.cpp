@@ -101,11 +101,12 @@ int SpriteLayer::push(const std::function<SpritePlace()>& place) {
     planned_.resize(sprites_.size());
     for (std::size_t i = 0; i < sprites_.size(); ++i)
         planned_[i] = {sprites_[i].rect, sprites_[i].touched};
-    PlanLooks(planned_, surface_,
-              [this](std::size_t i) {
-                  return icons_->shownAt(sprites_[i].icon, surface_, sprites_[i].rect);
-              },
-              plan_);
+    PlanLooks(
+        planned_, surface_,
+        [this](std::size_t i) {
+            return icons_->shownAt(sprites_[i].icon, surface_, sprites_[i].rect);
+        },
+        plan_);
     const std::vector<Look>& looks = plan_.looks;
     std::vector<int> freed;
     for (std::size_t i = sprites_.size(); i-- > 0;) {

@@ -52,7 +52,6 @@ namespace platform::x11 {
 
 class SpriteLayer {
 public:
-
     // The screen's size and every rectangle are the program's pixels; the
     // windows are `scale` times as large.
     // created: told of each new sprite window before it is first mapped.
@@ -84,8 +83,8 @@ private:
     // kept beside it in slots_.
     struct Shown {
         XWindow id = 0;
-        gfx::Rect rect;   // where it is now, in the program's pixels
-        Pixmap own = 0;   // its own picture, for a sprite partly left
+        gfx::Rect rect;  // where it is now, in the program's pixels
+        Pixmap own = 0;  // its own picture, for a sprite partly left
         int ownWidth = 0, ownHeight = 0;
     };
     // A sprite on the desktop and, once shown, its window.
@@ -117,9 +116,9 @@ private:
     gfx::Region changed_;
     std::vector<Sprite> sprites_;
     std::vector<Shown> pool_;
-    std::vector<PoolSlot> slots_;          // one a window of pool_
-    std::vector<PlannedSprite> planned_;   // scratch: the sprites as the plan sees them
-    SpritePlan plan_;                      // scratch: what each sprite shows
+    std::vector<PoolSlot> slots_;         // one a window of pool_
+    std::vector<PlannedSprite> planned_;  // scratch: the sprites as the plan sees them
+    SpritePlan plan_;                     // scratch: what each sprite shows
     std::vector<XRectangle> request_;  // scratch: a shape request
     std::vector<XWindow> order_;       // scratch: a restack request
     std::function<void(XWindow)> created_;

@@ -32,7 +32,9 @@ int SpareMostCopied(const std::vector<PoolSlot>& pool) {
     int last = -1;
     for (const PoolSlot& w : pool) last = std::max(last, w.icon);
     std::vector<int> copies(static_cast<std::size_t>(last + 2));  // by picture, -1 first
-    auto of = [&](const PoolSlot& w) -> int& { return copies[static_cast<std::size_t>(w.icon + 1)]; };
+    auto of = [&](const PoolSlot& w) -> int& {
+        return copies[static_cast<std::size_t>(w.icon + 1)];
+    };
     for (const PoolSlot& w : pool)
         if (spare(w)) ++of(w);
     int best = -1, bestCopies = 0;

@@ -27,7 +27,7 @@ struct PlannedSprite {
 };
 
 struct SpritePlan {
-    std::vector<Look> looks;                // one a sprite; untouched ones stay Whole
+    std::vector<Look> looks;                    // one a sprite; untouched ones stay Whole
     std::vector<std::vector<gfx::Rect>> parts;  // a Part's opaque pixels, screen coordinates
 };
 

@@ -48,11 +48,12 @@ X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, 
               if (trace_ && trace_->wants("erased")) this->trace("erased", {{"rect", RectJson(r)}});
           }),
       mirror_(watch, ours_, scale),
-      own_(conn, writer_, scale, ours_, mirror_, std::move(unseenClasses),
-           [this](const char* event, nlohmann::ordered_json fields) {
-               this->trace(event, std::move(fields));
-           },
-           [this] { return now(); }),
+      own_(
+          conn, writer_, scale, ours_, mirror_, std::move(unseenClasses),
+          [this](const char* event, nlohmann::ordered_json fields) {
+              this->trace(event, std::move(fields));
+          },
+          [this] { return now(); }),
       end_(std::move(mainClass)) {
     ours_.addOther(lock.window());
 }
@@ -144,8 +145,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
         return !end_.now();
     }
     if (any) return !end_.now();  // what the events changed goes out on the next call
-    if (auto own = own_.wakeAt();
-        own && (!deadline || TickDiff(*own, *deadline) < 0))
+    if (auto own = own_.wakeAt(); own && (!deadline || TickDiff(*own, *deadline) < 0))
         deadline = own;
     if (stackingChanged_) {
         // Lowering the layer waits for its turn: wake up then.

@@ -13,12 +13,12 @@ TEST(X11EventLoop, PollTimeoutRunsToTheDeadlineAcrossTheWrap) {
         std::uint32_t now;
         std::optional<int> timeout;
     } cases[] = {
-        {std::nullopt, 5, -1},               // no deadline: until something comes
+        {std::nullopt, 5, -1},  // no deadline: until something comes
         {105, 5, 100},
-        {5, 5, std::nullopt},                // due now: no sleep at all
-        {4, 5, std::nullopt},                // overdue
-        {10, 0xFFFFFFF0u, 26},               // the deadline lies past the wrap
-        {0xFFFFFFF0u, 10, std::nullopt},     // overdue from before the wrap
+        {5, 5, std::nullopt},             // due now: no sleep at all
+        {4, 5, std::nullopt},             // overdue
+        {10, 0xFFFFFFF0u, 26},            // the deadline lies past the wrap
+        {0xFFFFFFF0u, 10, std::nullopt},  // overdue from before the wrap
     };
     for (const Case& c : cases)
         EXPECT_EQ(PollTimeout(c.deadline, c.now), c.timeout)

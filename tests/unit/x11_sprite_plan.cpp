@@ -24,17 +24,18 @@ long Area(const std::vector<gfx::Rect>& rects) {
 TEST(SpritePlan, NewestOwnsItsRectangleAndOlderOnesKeepWhatIsLeft) {
     // An old roach at (0,0), a step on at (4,0) drawn over it, and a roach
     // elsewhere that nothing touched.
-    std::vector<PlannedSprite> sprites{{{0, 0, 8, 8}, true}, {{4, 0, 12, 8}, true},
-                                       {{40, 40, 48, 48}, false}};
+    std::vector<PlannedSprite> sprites{
+        {{0, 0, 8, 8}, true}, {{4, 0, 12, 8}, true}, {{40, 40, 48, 48}, false}};
     gfx::Surface screen = Screen({{0, 0, 12, 8}, {40, 40, 48, 48}});
     SpritePlan plan;
     std::vector<std::size_t> asked;
-    PlanLooks(sprites, screen,
-              [&](std::size_t i) {
-                  asked.push_back(i);
-                  return true;  // every sprite's icon is on the screen as drawn
-              },
-              plan);
+    PlanLooks(
+        sprites, screen,
+        [&](std::size_t i) {
+            asked.push_back(i);
+            return true;  // every sprite's icon is on the screen as drawn
+        },
+        plan);
     EXPECT_EQ(plan.looks, (std::vector<Look>{Look::Part, Look::Whole, Look::Whole}));
     // The newest first; the older one is not asked: a newer one covers part of it.
     EXPECT_EQ(asked, (std::vector<std::size_t>{1}));
@@ -46,11 +47,12 @@ TEST(SpritePlan, NewestOwnsItsRectangleAndOlderOnesKeepWhatIsLeft) {
 TEST(SpritePlan, ASpriteWithNoPixelLeftIsGoneAndNoLongerHidesOlderOnes) {
     // The middle sprite was erased (no pixel on the screen where it was):
     // it is gone, and the oldest one, whose icon shows, is whole again.
-    std::vector<PlannedSprite> sprites{{{0, 0, 8, 8}, true}, {{2, 2, 10, 10}, true},
-                                       {{30, 30, 38, 38}, true}};
+    std::vector<PlannedSprite> sprites{
+        {{0, 0, 8, 8}, true}, {{2, 2, 10, 10}, true}, {{30, 30, 38, 38}, true}};
     gfx::Surface screen = Screen({{0, 0, 8, 2}, {0, 2, 2, 8}, {30, 30, 38, 38}});
     SpritePlan plan;
-    PlanLooks(sprites, screen, [&](std::size_t i) { return i != 1; }, plan);
+    PlanLooks(
+        sprites, screen, [&](std::size_t i) { return i != 1; }, plan);
     EXPECT_EQ(plan.looks, (std::vector<Look>{Look::Whole, Look::Gone, Look::Whole}));
     EXPECT_TRUE(plan.parts[1].empty());
 }
@@ -60,11 +62,13 @@ TEST(SpritePlan, AnIconNoLongerOnTheScreenAsDrawnIsShownAsItsOpaquePixels) {
     std::vector<PlannedSprite> sprites{{{0, 0, 8, 8}, true}};
     gfx::Surface screen = Screen({{0, 4, 8, 8}});
     SpritePlan plan;
-    PlanLooks(sprites, screen, [](std::size_t) { return false; }, plan);
+    PlanLooks(
+        sprites, screen, [](std::size_t) { return false; }, plan);
     EXPECT_EQ(plan.looks, std::vector<Look>{Look::Part});
     EXPECT_EQ(Area(plan.parts[0]), 8 * 4);
     // Planned again with fewer sprites, nothing of the last plan is left over.
-    PlanLooks({}, screen, [](std::size_t) { return true; }, plan);
+    PlanLooks(
+        {}, screen, [](std::size_t) { return true; }, plan);
     EXPECT_TRUE(plan.looks.empty());
 }
 
@@ -81,26 +85,68 @@ TEST(SpritePlan, WindowChoiceKeepsPicturesReadyAndGrowsThePoolFirst) {
         int expected;
     } cases[] = {
         {"a window given up with the same picture: the step is a move",
-         {{kB, false, true}, {kA, false, true}}, kA, true, {0, 1}, kMax, 1},
+         {{kB, false, true}, {kA, false, true}},
+         kA,
+         true,
+         {0, 1},
+         kMax,
+         1},
         {"a part takes any window given up: its picture is sent anyway",
-         {{kB, false, true}, {kA, false, false}}, kA, false, {0}, kMax, 0},
+         {{kB, false, true}, {kA, false, false}},
+         kA,
+         false,
+         {0},
+         kMax,
+         0},
         {"a whole sprite prefers a spare with its picture to one given up with another",
-         {{kB, false, true}, {kA, false, false}}, kA, true, {0}, kMax, 1},
+         {{kB, false, true}, {kA, false, false}},
+         kA,
+         true,
+         {0},
+         kMax,
+         1},
         {"a spare on the screen is not a spare",
-         {{kA, false, true}, {kA, true, true}}, kA, true, {}, kMax, -1},
+         {{kA, false, true}, {kA, true, true}},
+         kA,
+         true,
+         {},
+         kMax,
+         -1},
         {"no spare with the picture and room left: a new window",
-         {{kB, false, false}}, kA, true, {}, kMax, -1},
+         {{kB, false, false}},
+         kA,
+         true,
+         {},
+         kMax,
+         -1},
         {"a full pool: the spare whose picture the most spares show",
-         {{kB, false, false}, {kC, false, false}, {kC, false, false}, {kA, true, true}}, kA, true,
-         {}, kMax, 1},
+         {{kB, false, false}, {kC, false, false}, {kC, false, false}, {kA, true, true}},
+         kA,
+         true,
+         {},
+         kMax,
+         1},
         {"a full pool and no spare: a window given up with another picture",
-         {{kB, true, true}, {kC, false, true}, {kC, true, true}, {kA, true, true}}, kA, true, {1},
-         kMax, 1},
+         {{kB, true, true}, {kC, false, true}, {kC, true, true}, {kA, true, true}},
+         kA,
+         true,
+         {1},
+         kMax,
+         1},
         {"a full pool, nothing free: a new window after all",
-         {{kB, true, true}, {kC, true, true}, {kC, true, true}, {kA, true, true}}, kA, true, {},
-         kMax, -1},
+         {{kB, true, true}, {kC, true, true}, {kC, true, true}, {kA, true, true}},
+         kA,
+         true,
+         {},
+         kMax,
+         -1},
         {"a window given up and taken again in this batch is in use",
-         {{kA, true, true}}, kA, true, {0}, kMax, -1},
+         {{kA, true, true}},
+         kA,
+         true,
+         {0},
+         kMax,
+         -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseWindow(c.pool, c.icon, c.whole, c.freed, c.max), c.expected) << c.what;

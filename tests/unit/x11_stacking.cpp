@@ -10,10 +10,18 @@ namespace {
 
 // Shorthands for a root child: a shown application window, a desktop
 // window, a sprite, and one that is not shown.
-StackedWindow App(XWindow id) { return {id, true, false, false}; }
-StackedWindow Desk(XWindow id) { return {id, true, true, false}; }
-StackedWindow Sprite(XWindow id) { return {id, true, false, true}; }
-StackedWindow Hidden(XWindow id) { return {id, false, false, false}; }
+StackedWindow App(XWindow id) {
+    return {id, true, false, false};
+}
+StackedWindow Desk(XWindow id) {
+    return {id, true, true, false};
+}
+StackedWindow Sprite(XWindow id) {
+    return {id, true, false, true};
+}
+StackedWindow Hidden(XWindow id) {
+    return {id, false, false, false};
+}
 
 TEST(Stacking, WhereTheSpritesBelongAndWhenTheyAreOutOfPlace) {
     struct Case {
@@ -23,17 +31,26 @@ TEST(Stacking, WhereTheSpritesBelongAndWhenTheyAreOutOfPlace) {
         bool misplaced;
     } cases[] = {
         {"nothing else: the bottom", {Sprite(1)}, {0, 0}, false},
-        {"below the lowest window that shows", {Hidden(5), Sprite(1), App(7), App(8)}, {0, 7}, false},
+        {"below the lowest window that shows",
+         {Hidden(5), Sprite(1), App(7), App(8)},
+         {0, 7},
+         false},
         {"a window slipped below them", {App(7), Sprite(1), Sprite(2), App(8)}, {0, 7}, true},
         {"a window between two of them", {Sprite(1), App(7), Sprite(2)}, {0, 7}, true},
         {"above the topmost desktop window", {Desk(3), Sprite(1), App(7)}, {3, 0}, false},
         {"a desktop window above them hides them", {Sprite(1), Desk(3), App(7)}, {3, 0}, true},
-        {"the topmost of two desktop windows", {Desk(3), App(7), Desk(4), Sprite(1), App(8)},
-         {4, 0}, false},
+        {"the topmost of two desktop windows",
+         {Desk(3), App(7), Desk(4), Sprite(1), App(8)},
+         {4, 0},
+         false},
         {"what lies under the desktop window does not count",
-         {App(6), Desk(3), Sprite(1), App(7)}, {3, 0}, false},
-        {"an unmapped desktop window is no desktop", {Sprite(1), {3, false, true, false}, App(7)},
-         {0, 7}, false},
+         {App(6), Desk(3), Sprite(1), App(7)},
+         {3, 0},
+         false},
+        {"an unmapped desktop window is no desktop",
+         {Sprite(1), {3, false, true, false}, App(7)},
+         {0, 7},
+         false},
         {"no sprite is never out of place", {App(7), Desk(3)}, {3, 0}, false},
     };
     for (const Case& c : cases) {
