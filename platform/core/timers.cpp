@@ -6,14 +6,16 @@
 #include <algorithm>
 
 #include "platform/core/internal.h"
+#include "platform/core/ticks.h"
 
 namespace platform {
 
 std::optional<std::uint32_t> NextTimerDue() {
     const auto& timers = ctx().timers;
     if (timers.empty()) return std::nullopt;
-    auto it = std::min_element(timers.begin(), timers.end(),
-                               [](const Timer& a, const Timer& b) { return a.due < b.due; });
+    auto it = std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) {
+        return TickDiff(a.due, b.due) < 0;
+    });
     return it->due;
 }
 
@@ -22,8 +24,9 @@ bool TakeDueTimer(MSG& msg) {
     std::uint32_t now = c.desktop.now();
     Timer* best = nullptr;
     for (Timer& t : c.timers) {
-        if (static_cast<std::int32_t>(t.due - now) > 0) continue;
-        if (!best || t.due < best->due || (t.due == best->due && t.seq < best->seq)) best = &t;
+        if (!TickReached(now, t.due)) continue;
+        if (!best || TickDiff(t.due, best->due) < 0 || (t.due == best->due && t.seq < best->seq))
+            best = &t;
     }
     if (!best) return false;
     msg = {best->hwnd, WM_TIMER, static_cast<WPARAM>(best->id), 0, now, {}};

@@ -1,5 +1,7 @@
 #include "platform/sim/sim_desktop.h"
 
+#include "platform/core/ticks.h"
+
 namespace platform::sim {
 
 SimDesktop::SimDesktop(int width, int height) : screen_(width, height, gfx::DarkCyan) {}
@@ -7,7 +9,7 @@ SimDesktop::SimDesktop(int width, int height) : screen_(width, height, gfx::Dark
 bool SimDesktop::idle(std::optional<std::uint32_t> deadline) {
     if (idle_) return idle_(deadline);
     if (!deadline) return false;  // nothing pending and nobody to wake us: the end
-    if (static_cast<std::int32_t>(*deadline - now_) > 0) now_ = *deadline;
+    if (TickDiff(*deadline, now_) > 0) now_ = *deadline;
     return true;
 }
 

@@ -57,6 +57,27 @@ TEST_F(Timers, ALateLoopGetsOneTickNotABacklog) {
     EXPECT_EQ(MessagesOf(a, {WM_TIMER}).size(), 1u);
 }
 
+// The clock is 32-bit milliseconds and wraps after 49.7 days: a timer due
+// just before the wrap comes before one due just after it, each on time.
+TEST_F(Timers, TimersAcrossTheClocksWrapFireInTheirOrderAndOnTime) {
+    RegisterTestClass();
+    HWND a = Popup(0, 0, 10, 10);
+    RunFor(0);
+    desk.setClock(0xFFFFFF00u);
+    std::vector<std::pair<WPARAM, std::uint32_t>> fired;
+    hook() = [&](HWND h, UINT m, WPARAM id, LPARAM) {
+        if (h == a && m == WM_TIMER) {
+            fired.emplace_back(id, desk.now());
+            KillTimer(a, static_cast<UINT>(id));
+        }
+        return false;
+    };
+    SetTimer(a, 2, 300, 0);  // due at 0x2C, after the wrap
+    SetTimer(a, 1, 100, 0);  // due at 0xFFFFFF64, before it
+    RunFor(400);
+    EXPECT_EQ(fired, (std::vector<std::pair<WPARAM, std::uint32_t>>{{1, 0xFFFFFF64u}, {2, 0x2Cu}}));
+}
+
 TEST_F(Timers, DestroyedWindowLosesItsTimers) {
     RegisterTestClass();
     HWND a = Popup(0, 0, 10, 10);
