@@ -71,9 +71,10 @@ public:
     // that window cannot be minimized.
     virtual bool minimizeForeign(HWND) { return false; }
 
-    // Whether the user may move this top-level window of ours (Move in its
-    // system menu).  The X11 desktop says no for an icon docked in a system
-    // tray: the tray decides where it is.
+    // Whether the user and the layer may move this top-level window of ours
+    // (Move in its system menu; an icon lined up again when the screen's
+    // size changes).  The X11 desktop says no for an icon docked in a
+    // system tray: the tray decides where it is.
     virtual bool userMovable(HWND) { return true; }
 
     virtual void beep() = 0;
