@@ -53,8 +53,9 @@ namespace platform {
 void ScreenSizeChanged(int width, int height);
 
 // Someone else moved a top-level window of ours (a window manager's
-// Alt+drag): the window goes there as if the user had moved it, with the
-// messages a move sends.  Returns false when nothing moved.
+// Alt+drag): the window goes there as SetWindowPos puts it, as if the user
+// had moved it.  Returns false when it is there already (the notice of a
+// move of ours) or is not a top-level window of ours.
 bool OwnWindowMoved(HWND hwnd, int x, int y);
 
 // The desktop shows an icon of ours at this place of its own choosing (a
