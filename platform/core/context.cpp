@@ -20,9 +20,6 @@ Context::~Context() {
 Context& ctx() {
     return *current;
 }
-Context* currentContext() {
-    return current;
-}
 
 ContextScope::ContextScope(Context& c) : previous_(current) {
     current = &c;

@@ -229,7 +229,6 @@ public:
 };
 
 Context& ctx();
-Context* currentContext();
 
 // Makes a context current for its lifetime.
 class ContextScope {

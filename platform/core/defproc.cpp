@@ -9,10 +9,6 @@ namespace platform {
 
 static constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 
-gfx::Color DesktopColor() {
-    return gfx::DarkCyan;
-}
-
 // The desktop's background: its colour, and the titles of the icons lying on
 // it (an icon's title belongs to the desktop, not to the icon's window).
 void PaintDesktopBackground(HDC hdc, const gfx::Region&) {
@@ -21,7 +17,8 @@ void PaintDesktopBackground(HDC hdc, const gfx::Region&) {
     if (!cv) return;
     std::uint8_t fill = c.desktop.desktopFill();
     cv->surface->fill(cv->clip.bounds(), static_cast<gfx::Color>(fill), cv->clip);
-    if (fill > 15) return;  // over a real desktop each icon's own window shows its title
+    if (fill == gfx::kNoColor)
+        return;  // over a real desktop each icon's own window shows its title
     for (HWND t : c.topLevel) {
         Window& w = c.get(t);
         if (w.iconic && w.visible) DrawIconTitle(w, *cv->surface, cv->dx, cv->dy, cv->clip);

@@ -3,10 +3,16 @@
 // The core (window table, messages, timers, painting, dialogs) is the same
 // on every desktop.  What differs is behind this interface: where time comes
 // from, how the core waits for something to happen, where the pixels of a
-// window go, and how a beep sounds.  The simulated desktop keeps one
-// framebuffer for the whole screen and a virtual clock; the X11 desktop keeps
-// one picture per window of ours, a sprite layer for the desktop, and real
-// time.
+// window go, where the sprites drawn on the desktop go, and how a beep
+// sounds.  The simulated desktop keeps one framebuffer for the whole screen
+// and a virtual clock; the X11 desktop keeps one picture per window of ours,
+// a sprite layer for the desktop, and real time.
+//
+// This header is what the core asks of a desktop; desktop_events.h is the
+// rest: what a desktop tells the core (input, other programs' windows, the
+// screen's size, our windows moved by someone else) and what it may read.
+// A desktop needs nothing else of the core: a new one is a class that
+// implements Desktop and calls those functions.
 #pragma once
 
 #include <cstdint>
@@ -65,15 +71,21 @@ public:
     // that window cannot be minimized.
     virtual bool minimizeForeign(HWND) { return false; }
 
-    // Whether the user may move this top-level window of ours (Move in its
-    // system menu).  The X11 desktop says no for an icon docked in a system
-    // tray: the tray decides where it is.
+    // Whether the user and the layer may move this top-level window of ours
+    // (Move in its system menu; an icon lined up again when the screen's
+    // size changes).  The X11 desktop says no for an icon docked in a
+    // system tray: the tray decides where it is.
     virtual bool userMovable(HWND) { return true; }
 
     virtual void beep() = 0;
 
+    // An icon was drawn on the desktop window with its top-left corner at
+    // this screen point: a sprite.  It is in the desktop's picture already;
+    // a desktop that shows the sprites by themselves learns here where.
+    virtual void spriteDrawn(HICON, const gfx::Icon& /*picture*/, int /*x*/, int /*y*/) {}
+
     // The palette index the desktop's background is painted with.  The X11
-    // desktop answers a value above 15: transparent, the real desktop shows.
+    // desktop answers gfx::kNoColor: transparent, the real desktop shows.
     virtual std::uint8_t desktopFill() const { return gfx::DarkCyan; }
 };
 

@@ -1,7 +1,8 @@
 // Things the layer tells an observer about as they happen: beeps, message
 // boxes and dialogs opening and closing, settings written, windows
-// minimized, sprites drawn on the desktop.  The scenario driver prints them as
-// JSON lines; the real desktop ignores most of them.
+// minimized.  The scenario driver and the playground print them as JSON
+// lines; the X11 desktop's trace records the minimized windows.  A desktop's
+// own work never depends on them: that goes through desktop.h.
 #pragma once
 
 #include <string>
@@ -23,7 +24,6 @@ public:
     virtual void iniWritten(const std::string& /*key*/, const std::string& /*value*/,
                             const std::string& /*error*/) {}
     virtual void minimized(HWND) {}
-    virtual void iconDrawn(HWND /*window*/, HICON, int /*x*/, int /*y*/) {}
 };
 
 }  // namespace platform

@@ -8,10 +8,6 @@ namespace platform {
 
 namespace {
 
-struct ForeignExtra : WindowExtra {
-    ForeignState state;
-};
-
 constexpr char kForeignClass[] = "#Foreign";
 
 LRESULT ForeignProc(HWND, UINT, WPARAM, LPARAM) {
@@ -26,7 +22,6 @@ void Apply(Window& w, const ForeignState& s) {
     w.setClassName(s.className.empty() ? std::string(kForeignClass) : s.className);
     w.owner = s.owner;
     w.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (s.minimizable ? WS_MINIMIZEBOX : 0);
-    static_cast<ForeignExtra*>(w.extra.get())->state = s;
 }
 
 }  // namespace
@@ -39,7 +34,6 @@ HWND AddForeignWindow(const ForeignState& state, HWND above) {
     w->handle = h;
     w->foreign = true;
     w->proc = RegisterProcedure(&ForeignProc);
-    w->extra = std::make_unique<ForeignExtra>();
     Window& ref = *w;
     c.windows[h] = std::move(w);
     ExposureGuard guard;
@@ -68,14 +62,6 @@ void RestackForeignWindow(HWND hwnd, HWND above) {
     c.topLevel.insert(pos, hwnd);
 }
 
-void LowerForeignWindow(HWND hwnd) {
-    Context& c = ctx();
-    if (!c.find(hwnd)) return;
-    ExposureGuard guard;
-    std::erase(c.topLevel, hwnd);
-    c.topLevel.push_back(hwnd);
-}
-
 void RemoveForeignWindow(HWND hwnd) {
     Context& c = ctx();
     Window* w = c.find(hwnd);
@@ -92,13 +78,13 @@ void RemoveForeignWindow(HWND hwnd) {
 }
 
 void SetForeignActiveWindow(HWND hwnd) {
-    ctx().activeWindow = hwnd;
+    Context& c = ctx();
+    const Window* current = c.find(c.activeWindow);
+    if (hwnd || !current || current->foreign) c.activeWindow = hwnd;
 }
 
-const ForeignState* ForeignStateOf(HWND hwnd) {
-    Window* w = ctx().find(hwnd);
-    if (!w || !w->foreign) return nullptr;
-    return &static_cast<ForeignExtra*>(w->extra.get())->state;
+const std::vector<HWND>& StackingOrder() {
+    return ctx().topLevel;
 }
 
 }  // namespace platform

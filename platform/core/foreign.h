@@ -1,13 +1,15 @@
 // Windows of other programs, as a desktop mirrors them into the layer.
 //
-// The X11 desktop keeps the layer's window table in step with the real
-// window tree: it adds each top-level window it learns of, and reports
-// every change of place, stacking, mapping, state and names.  Each change
-// runs through the same exposure machinery as the layer's own windows, so a
-// roach under a window notices when that window goes away.
+// A real desktop keeps the layer's window table in step with its window
+// tree: it adds each top-level window it learns of, and reports every change
+// of place, stacking, mapping, state and names.  Each change runs through
+// the same exposure machinery as the layer's own windows, so a roach under a
+// window notices when that window goes away.  Part of what a desktop may
+// tell the core (desktop_events.h).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/gfx/geometry.h"
 #include "platform/win16.h"
@@ -30,9 +32,14 @@ HWND AddForeignWindow(const ForeignState& state, HWND above = 0);
 void UpdateForeignWindow(HWND hwnd, const ForeignState& state);
 // Puts hwnd directly below `above` (0: at the top of everything).
 void RestackForeignWindow(HWND hwnd, HWND above);
-void LowerForeignWindow(HWND hwnd);  // to the bottom
 void RemoveForeignWindow(HWND hwnd);
-void SetForeignActiveWindow(HWND hwnd);  // 0: none
-const ForeignState* ForeignStateOf(HWND hwnd);
+// Another program's window became active; 0: the desktop names none, and
+// then a window of ours that the layer made active (before the desktop
+// could know of it) stays active.
+void SetForeignActiveWindow(HWND hwnd);
+
+// The layer's stacking order of top-level windows, top first: ours, placed
+// by the core, among the mirrored ones.
+const std::vector<HWND>& StackingOrder();
 
 }  // namespace platform

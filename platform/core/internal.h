@@ -1,4 +1,8 @@
-// Functions the core's files share with each other; not part of the API.
+// Functions the core's files share with each other, and with the simulated
+// desktop's drivers (the scenario driver, the state dump, the playground's
+// windows), which look into the core's tables by design.  Not part of the
+// API, and never for a desktop's backend: a backend talks to the core only
+// through desktop.h and desktop_events.h.
 #pragma once
 
 #include <functional>
@@ -15,8 +19,7 @@ bool IsDescendant(HWND child, HWND ancestor);
 gfx::Rect ClientRectScreen(const Window& w);  // client area in screen coordinates
 WNDPROC ProcedureOf(FARPROC cookie);
 FARPROC RegisterProcedure(Procedure p);
-void EndAllWindows();
-HWND ChildWindowAt(HWND parent, int x, int y);  // the deepest visible child there, else parent  // destroys every window left at the end of a run
+HWND ChildWindowAt(HWND parent, int x, int y);  // the deepest visible child there, else parent
 
 // --- exposure.cpp
 // Visible part of a window (screen coordinates), children's areas excluded
@@ -86,7 +89,6 @@ bool TakePaint(MSG& msg);
 void PaintDesktopNow();
 void AddUpdate(HWND hwnd, const gfx::Region& screenArea, bool erase);
 gfx::Color BrushColor(HBRUSH brush);
-void DrawIconAt(HDC hdc, int x, int y, HICON icon);
 DeviceContext* FindDc(HDC hdc);
 HDC MakeDc(HWND hwnd, const gfx::Region& clip, int originX, int originY);
 
@@ -98,7 +100,6 @@ gfx::Rect IconTitleBox(const Window& w);
 // What an icon covers on the desktop: the icon and its title, when it has one.
 gfx::Rect IconArea(const Window& w);
 void DrawIconTitle(const Window& w, gfx::Surface& s, int dx, int dy, const gfx::Region& clip);
-gfx::Color DesktopColor();
 
 // --- resources.cpp
 const gfx::Icon* IconPicture(HICON icon);

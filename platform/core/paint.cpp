@@ -201,7 +201,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     if (!cv) return FALSE;
     int sx = x + dc->originX, sy = y + dc->originY;
     cv->surface->drawIcon(*picture, sx + cv->dx, sy + cv->dy, cv->clip);
-    c.sink().iconDrawn(dc->hwnd, icon, sx, sy);
+    if (dc->hwnd == c.desktopWindow) c.desktop.spriteDrawn(icon, *picture, sx, sy);
     return TRUE;
 }
 

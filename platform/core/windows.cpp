@@ -58,11 +58,6 @@ void DestroyWindowTree(HWND hwnd) {
     c.desktop.windowChanged(hwnd);
 }
 
-void EndAllWindows() {
-    Context& c = ctx();
-    while (!c.topLevel.empty()) DestroyWindow(c.topLevel.front());
-}
-
 }  // namespace platform
 
 using namespace platform;

@@ -96,7 +96,7 @@ static void InvalidateIconTitle(const gfx::Rect& icon) {
 static void IconMoved(Window& w, const gfx::Rect& was) {
     w.iconPlace = std::pair(w.rect.left, w.rect.top);
     // Only a desktop that paints the icons' titles itself has them to move.
-    if (ctx().desktop.desktopFill() > 15 || w.title.empty()) return;
+    if (ctx().desktop.desktopFill() == gfx::kNoColor || w.title.empty()) return;
     gfx::Rect title = IconTitleBox(w);
     for (const gfx::Rect& r : {title, title.offset(was.left - w.rect.left, was.top - w.rect.top)}) {
         RECT area{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),

@@ -9,10 +9,6 @@
 
 namespace gfx {
 
-// A pixel value past the palette: nothing is drawn there.  Scaling keeps it,
-// and writePngTransparent writes it as a transparent pixel.
-inline constexpr std::uint8_t kNoColor = 16;
-
 // The picture at width x height.  Each pixel takes the colour most of its
 // share of the original has, among the coloured ones, when at least a third
 // of that share has a colour, else kNoColor.  Enlarged, a share is one pixel

@@ -38,6 +38,12 @@ enum Color : std::uint8_t {
     White = 15,
 };
 
+// A pixel value past the palette: no colour, nothing of ours there.  Scaling
+// keeps it, writePngTransparent writes it as a transparent pixel, the X11
+// sprite layer and our icon windows leave it out of their shapes, and a
+// desktop whose background is the real one fills with it.
+inline constexpr std::uint8_t kNoColor = 16;
+
 struct Rgb {
     std::uint8_t r, g, b;
 };

@@ -52,12 +52,9 @@ void JsonEvents::minimized(HWND hwnd) {
     print({{"event", "minimize"}, {"window", windowName ? windowName(hwnd) : std::string()}});
 }
 
-void JsonEvents::iconDrawn(HWND window, HICON icon, int x, int y) {
-    if (!traceDraws || (isDesktop && !isDesktop(window))) return;
-    print({{"event", "draw"},
-           {"icon", iconName ? iconName(icon) : std::string()},
-           {"x", x},
-           {"y", y}});
+void JsonEvents::spriteDrawn(const std::string& icon, int x, int y) {
+    if (!traceDraws) return;
+    print({{"event", "draw"}, {"icon", icon}, {"x", x}, {"y", y}});
 }
 
 }  // namespace platform::sim

@@ -26,12 +26,11 @@ public:
     void iniWritten(const std::string& key, const std::string& value,
                     const std::string& error) override;
     void minimized(HWND) override;
-    void iconDrawn(HWND window, HICON icon, int x, int y) override;
+    // A sprite drawn on the desktop, printed while traceDraws is on.
+    void spriteDrawn(const std::string& icon, int x, int y);
 
     bool traceDraws = false;
     std::function<std::string(HWND)> windowName;
-    std::function<std::string(HICON)> iconName;
-    std::function<bool(HWND)> isDesktop;
 
 private:
     JsonLinesWriter out_;

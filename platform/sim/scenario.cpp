@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/desktop_events.h"
 #include "platform/core/internal.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/profile.h"
@@ -98,16 +99,13 @@ void Scenario::ensureDesktop() {
     ctx_ = std::make_unique<Context>(*desk_);
     events_ = std::make_unique<JsonEvents>(opt_.out, [this] { return desk_->now(); });
     Context* c = ctx_.get();
-    events_->isDesktop = [c](HWND h) { return h == c->desktopWindow; };
     events_->windowName = [c](HWND h) {
         Window* w = c->find(h);
         return w ? (w->title.empty() ? w->className : w->title) : std::string();
     };
-    events_->iconName = [c](HICON icon) {
-        for (const auto& [name, h] : c->iconHandles)
-            if (h == icon) return name;
-        return std::string();
-    };
+    desk_->setSpriteHandler([this](HICON icon, int x, int y) {
+        if (events_->traceDraws) events_->spriteDrawn(IconName(icon), x, y);
+    });
     ctx_->events = events_.get();
     ctx_->resources = program_.resources;
     ctx_->profile.configDir = configDir_;

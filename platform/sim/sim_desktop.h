@@ -29,10 +29,14 @@ public:
     DrawTarget target(HWND) override { return {&screen_, 0, 0}; }
     void flushed(HWND, const gfx::Region&) override {}
     void beep() override;
+    void spriteDrawn(HICON icon, const gfx::Icon&, int x, int y) override {
+        if (onSprite_) onSprite_(icon, x, y);
+    }
 
     void setIdleHandler(IdleHandler h) { idle_ = std::move(h); }
     void setClock(std::uint32_t ms) { now_ = ms; }
     void setBeepHandler(std::function<void()> h) { onBeep_ = std::move(h); }
+    void setSpriteHandler(std::function<void(HICON, int, int)> h) { onSprite_ = std::move(h); }
     gfx::Surface& screen() { return screen_; }
     const gfx::Surface& screen() const { return screen_; }
 
@@ -42,6 +46,7 @@ private:
     std::int64_t epoch_ = 0;
     IdleHandler idle_;
     std::function<void()> onBeep_;
+    std::function<void(HICON, int, int)> onSprite_;
 };
 
 }  // namespace platform::sim

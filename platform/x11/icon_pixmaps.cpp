@@ -4,14 +4,13 @@
 #include <array>
 #include <cstring>
 
-#include "platform/gfx/opaque_runs.h"
+#include "platform/x11/shape.h"
 
 namespace platform::x11 {
 
 namespace {
 
 constexpr std::size_t kMaxEntries = 64;  // a program's sprites use a few dozen pictures
-constexpr std::uint8_t kTransparent = 16;
 
 }  // namespace
 
@@ -24,7 +23,7 @@ IconPixmaps::~IconPixmaps() {
 }
 
 std::vector<std::uint8_t> IconPixmaps::LookOf(const gfx::Icon& icon) {
-    std::vector<std::uint8_t> look(icon.pixels.size(), kTransparent);
+    std::vector<std::uint8_t> look(icon.pixels.size(), gfx::kNoColor);
     for (std::size_t i = 0; i < look.size(); ++i)
         if (icon.opaque[i]) look[i] = icon.pixels[i] & 15;
     return look;
@@ -58,13 +57,7 @@ void IconPixmaps::send(Entry& e, const gfx::Surface& picture) {
                              static_cast<unsigned>(height), depth);
     // transparent: black, never shown
     writer_.put(e.pixmap, gc_, picture, picture.bounds(), 0, 0, gfx::Black, scale_);
-    std::vector<gfx::Rect> opaque;
-    gfx::OpaqueRuns(picture, picture.bounds(), opaque);
-    e.shape.reserve(opaque.size());
-    for (const gfx::Rect& r : opaque)
-        e.shape.push_back({static_cast<short>(r.left * scale_), static_cast<short>(r.top * scale_),
-                           static_cast<unsigned short>(r.width() * scale_),
-                           static_cast<unsigned short>(r.height() * scale_)});
+    e.shape = OpaqueShape(picture, Scale(scale_));
 }
 
 Pixmap IconPixmaps::picture(int entry) const {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cctype>
 
-#include "platform/core/context.h"
+#include "platform/core/desktop_events.h"
 
 namespace platform::x11 {
 
@@ -45,12 +45,11 @@ void TakeKey(XKeyEvent& e, Input& input) {
     KeySym sym = NoSymbol;
     int n = XLookupString(&e, text, sizeof text, &sym, nullptr);
     bool press = e.type == KeyPress;
-    Context& c = ctx();
     if (sym == XK_Shift_L || sym == XK_Shift_R) {
-        c.shiftDown = press;
+        ShiftChanged(press);
         return;
     }
-    c.shiftDown = (e.state & ShiftMask) != 0;
+    ShiftChanged((e.state & ShiftMask) != 0);
     if (!press) return;
     for (const KeyMap& k : kKeys) {
         if (k.sym == sym) {

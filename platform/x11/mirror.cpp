@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/core/context.h"
-
 namespace platform::x11 {
 
 namespace {
@@ -43,23 +41,6 @@ XWindow SearchClient(const Connection& conn, XWindow frame, int depth) {
         for (XWindow k : kids)
             if (XWindow found = SearchClient(conn, k, depth - 1)) return found;
     return 0;
-}
-
-// The element just above h in the layer's stacking list, skipping `skip`;
-// 0 when h is the topmost.
-HWND Preceding(HWND h, HWND skip) {
-    HWND last = 0;
-    for (HWND t : ctx().topLevel) {
-        if (t == skip) continue;
-        if (t == h) return last;
-        last = t;
-    }
-    return 0;
-}
-
-int IndexOf(HWND h) {
-    const auto& list = ctx().topLevel;
-    return static_cast<int>(std::find(list.begin(), list.end(), h) - list.begin());
 }
 
 }  // namespace
@@ -110,7 +91,7 @@ XWindow Mirror::rootChildOf(XWindow w) {
 }
 
 bool Mirror::ours(const Entry& e) const {
-    return ours_.count(e.id) || (e.client && ours_.count(e.client));
+    return ours_.ours(e.id) || (e.client && ours_.ours(e.client));
 }
 
 bool Mirror::wanted(const Entry& e) const {
@@ -131,12 +112,6 @@ ForeignState Mirror::stateOf(const Entry& e) const {
         if (o && o != &e) s.owner = o->hwnd;
     }
     return s;
-}
-
-XWindow Mirror::clientOf(HWND hwnd) const {
-    for (const auto& [id, e] : entries_)
-        if (e.hwnd == hwnd) return e.client;
-    return 0;
 }
 
 // At start the tree is searched for each frame's client; a window created
@@ -164,7 +139,7 @@ void Mirror::adoptClient(Entry& e, XWindow client) {
     }
     e.client = client;
     clientToEntry_[client] = e.id;
-    if (ours_.count(client)) return;  // selecting would replace our own event mask
+    if (ours_.ours(client)) return;  // selecting would replace our own event mask
     XSelectInput(conn_.display(), client, PropertyChangeMask);
     e.props = ReadClientProps(conn_, client);
 }
@@ -225,7 +200,7 @@ void Mirror::sync(Entry& e) {
     ForeignState s = stateOf(e);
     if (!e.hwnd) {
         HWND below = mirroredNeighbour(e.id, -1), above = mirroredNeighbour(e.id, +1);
-        e.hwnd = AddForeignWindow(s, below ? Preceding(below, 0) : above);
+        e.hwnd = AddForeignWindow(s, ForeignPlace(StackingOrder(), 0, below, above).value_or(0));
         e.shown = s;
         if (activeX_ && (activeX_ == e.client || activeX_ == e.id)) setActive(activeX_);
         syncOwnersOf(e.client);
@@ -242,12 +217,8 @@ void Mirror::sync(Entry& e) {
 // place among the mirrored windows of the layer's list.
 void Mirror::place(Entry& e) {
     HWND below = mirroredNeighbour(e.id, -1), above = mirroredNeighbour(e.id, +1);
-    int me = IndexOf(e.hwnd);
-    if ((!below || IndexOf(below) > me) && (!above || IndexOf(above) < me)) return;
-    if (below)
-        RestackForeignWindow(e.hwnd, Preceding(below, e.hwnd));
-    else
-        RestackForeignWindow(e.hwnd, above);
+    if (std::optional<HWND> under = ForeignPlace(StackingOrder(), e.hwnd, below, above))
+        RestackForeignWindow(e.hwnd, *under);
 }
 
 void Mirror::syncOwnersOf(XWindow client) {
@@ -301,9 +272,7 @@ void Mirror::setActive(XWindow w) {
     active_ = h;
     // A window of ours that the layer made active (it has no X window yet)
     // keeps that place when X reports no active window at all.
-    Context& c = ctx();
-    Window* current = c.find(c.activeWindow);
-    if (h || !current || current->foreign) SetForeignActiveWindow(h);
+    SetForeignActiveWindow(h);
 }
 
 // ---- events
@@ -313,12 +282,12 @@ void Mirror::created(const XCreateWindowEvent& e) {
     // Our own windows are known without asking (a sprite window is made
     // while roaches run: no round trip then).
     XWindowAttributes a{};
-    if (!ours_.count(e.window) && !XGetWindowAttributes(conn_.display(), e.window, &a))
+    if (!ours_.ours(e.window) && !XGetWindowAttributes(conn_.display(), e.window, &a))
         return;  // gone already
     Entry& n = entries_[e.window];
     n.id = e.window;
     n.rect = RectOf(e.x, e.y, e.width, e.height, e.border_width);
-    n.inputOnly = !ours_.count(e.window) && a.c_class == InputOnly;
+    n.inputOnly = !ours_.ours(e.window) && a.c_class == InputOnly;
     order_.push_back(e.window);
     if (!n.inputOnly) adoptClient(n, e.window);
     sync(n);
@@ -353,7 +322,7 @@ bool Mirror::configured(const XConfigureEvent& e) {
     bool same = e.above ? at != order_.begin() && at != order_.end() && *(at - 1) == e.above
                         : at == order_.begin();
     if (!same) restack(e.window, e.above);
-    if (!sprites_.count(e.window)) sync(*n);
+    if (!ours_.isSprite(e.window)) sync(*n);
     return !same;
 }
 
@@ -432,44 +401,21 @@ bool Mirror::shows(const Entry& e) {
     return e.mapped && !e.inputOnly;
 }
 
-SpritePlace Mirror::spritePlace() const {
-    SpritePlace p;
+const std::vector<StackedWindow>& Mirror::stacked() const {
+    stacked_.clear();
     for (XWindow id : order_) {
         const Entry& e = entries_.at(id);
-        if (!shows(e) || sprites_.count(id)) continue;
-        if (e.props.desktopType && !ours(e)) {
-            p.aboveDesktop = id;
-            p.belowWindow = 0;
-        } else if (!p.belowWindow) {
-            p.belowWindow = id;
-        }
+        stacked_.push_back({id, shows(e), e.props.desktopType && !ours(e), ours_.isSprite(id)});
     }
-    if (p.aboveDesktop) p.belowWindow = 0;
-    return p;
+    return stacked_;
+}
+
+SpritePlace Mirror::spritePlace() const {
+    return SpritePlaceIn(stacked());
 }
 
 bool Mirror::spritesMisplaced() const {
-    // Bottom first: the topmost desktop window must lie below every sprite,
-    // and every other window above the desktop window above every sprite.
-    std::size_t desktop = 0, lowestSprite = order_.size(), highestSprite = 0, lowestOther = 0;
-    bool anyDesktop = false, anySprite = false, anyOther = false;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const Entry& e = entries_.at(order_[i]);
-        if (sprites_.count(order_[i])) {
-            lowestSprite = std::min(lowestSprite, i);
-            highestSprite = i;
-            anySprite = true;
-        } else if (shows(e) && e.props.desktopType && !ours(e)) {
-            desktop = i;
-            anyDesktop = true;
-            anyOther = false;  // what lies below the desktop window is out of sight
-        } else if (shows(e) && !anyOther) {
-            lowestOther = i;
-            anyOther = true;
-        }
-    }
-    if (!anySprite) return false;
-    return (anyDesktop && lowestSprite < desktop) || (anyOther && highestSprite > lowestOther);
+    return SpritesMisplacedIn(stacked());
 }
 
 }  // namespace platform::x11

@@ -23,16 +23,20 @@
 // in their X order relative to each other, moving a window that changed to
 // just above its nearest mirrored neighbour below (or just below its
 // neighbour above), which leaves the own windows where the core put them.
+// That choice, and where the sprite windows belong, are made on plain
+// values in stacking.h.  Which X windows are ours (never mirrored) is the
+// OurWindows table it is given.
 #pragma once
 
-#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/foreign.h"
 #include "platform/gfx/geometry.h"
 #include "platform/win16.h"
-#include "platform/x11/sprite_layer.h"
+#include "platform/x11/our_windows.h"
+#include "platform/x11/scale.h"
+#include "platform/x11/stacking.h"
 #include "platform/x11/window_props.h"
 
 namespace platform::x11 {
@@ -41,16 +45,10 @@ class Mirror {
 public:
     // scale: the program sees every window's rectangle that many times
     // smaller, rounded outwards.
-    explicit Mirror(Connection& conn, Scale scale = Scale()) : conn_(conn), scale_(scale) {}
-
-    // Windows of our own, never mirrored.
-    void addOurs(XWindow w) { ours_.insert(w); }
-    // The sprite windows: ours, and kept between the desktop and the rest.
-    void addSprite(XWindow w) {
-        ours_.insert(w);
-        sprites_.insert(w);
-    }
-    bool isSprite(XWindow w) const { return sprites_.count(w) != 0; }
+    // ours: the windows never mirrored; the sprites among them are kept
+    // between the desktop and the rest.
+    Mirror(Connection& conn, const OurWindows& ours, Scale scale = Scale())
+        : conn_(conn), ours_(ours), scale_(scale) {}
 
     // Selects the root's events and reads the whole tree.  Needs the
     // layer's context to be current.
@@ -80,9 +78,6 @@ public:
     // Whether a sprite window lies below a desktop-type window or above
     // another mapped window that is not part of the desktop.
     bool spritesMisplaced() const;
-
-    // X id of the client behind a mirrored window, 0 if none.
-    XWindow clientOf(HWND hwnd) const;
 
 private:
     struct Entry {
@@ -115,6 +110,7 @@ private:
     void sync(Entry& e);
     void place(Entry& e);
     HWND mirroredNeighbour(XWindow id, int direction) const;
+    const std::vector<StackedWindow>& stacked() const;
     void syncOwnersOf(XWindow client);
 
     void readWmCheck();
@@ -122,12 +118,12 @@ private:
     void setActive(XWindow w);
 
     Connection& conn_;
+    const OurWindows& ours_;
     Scale scale_;
     std::vector<XWindow> order_;  // the root's children, bottom first
     std::unordered_map<XWindow, Entry> entries_;
     std::unordered_map<XWindow, XWindow> clientToEntry_;
-    std::set<XWindow> ours_;
-    std::set<XWindow> sprites_;
+    mutable std::vector<StackedWindow> stacked_;  // scratch: the root's children, bottom first
     bool wmPresent_ = false;
     bool netActive_ = false;  // the manager publishes _NET_ACTIVE_WINDOW
     XWindow activeX_ = 0;     // the active window as X names it

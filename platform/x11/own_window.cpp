@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/gfx/opaque_runs.h"
 #include "platform/gfx/pixel_scale.h"
+#include "platform/x11/shape.h"
 
 namespace platform::x11 {
 
@@ -20,7 +20,6 @@ constexpr long kEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask
                          KeyReleaseMask | StructureNotifyMask;
 
 // A tray shows the icon at its own size, as pixel art.
-static_assert(kClearIndex == gfx::kNoColor);
 
 bool Icon(OwnWindow::Kind k) {
     return k == OwnWindow::Kind::DesktopIcon || k == OwnWindow::Kind::TrayIcon;
@@ -43,7 +42,7 @@ OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Scale scale,
       width_(scale.up(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.width()))),
       height_(scale.up(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.height()))),
       surface_(std::max(1, area.width()), std::max(1, area.height()),
-               static_cast<gfx::Color>(Icon(kind) ? kClearIndex : kUndrawn)) {
+               static_cast<gfx::Color>(Icon(kind) ? gfx::kNoColor : kUndrawn)) {
     Display* d = conn.display();
     XSetWindowAttributes a{};
     a.event_mask = kEvents;
@@ -85,7 +84,7 @@ void OwnWindow::place(const gfx::Rect& area) {
     bool resized = area.width() != area_.width() || area.height() != area_.height();
     if (resized) {
         gfx::Surface next(std::max(1, area.width()), std::max(1, area.height()),
-                          static_cast<gfx::Color>(Icon(kind_) ? kClearIndex : kUndrawn));
+                          static_cast<gfx::Color>(Icon(kind_) ? gfx::kNoColor : kUndrawn));
         gfx::Region all(next.bounds());
         next.copyFrom(surface_, surface_.bounds(), 0, 0, all);
         surface_ = std::move(next);
@@ -148,13 +147,7 @@ void OwnWindow::push() {
 }
 
 void OwnWindow::setShape(const gfx::Surface& picture, int scale) {
-    std::vector<gfx::Rect> runs;
-    gfx::OpaqueRuns(picture, picture.bounds(), runs);
-    std::vector<XRectangle> rects;
-    rects.reserve(runs.size());
-    for (const gfx::Rect& r : runs) rects.push_back(ToX(Scale(scale).up(r)));
-    XShapeCombineRectangles(conn_.display(), win_, ShapeBounding, 0, 0, rects.data(),
-                            static_cast<int>(rects.size()), ShapeSet, Unsorted);
+    SetBoundingShape(conn_.display(), win_, OpaqueShape(picture, Scale(scale)));
 }
 
 void OwnWindow::map() {

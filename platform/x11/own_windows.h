@@ -22,7 +22,13 @@
 //
 // The server knows which window a press lands on better than the layer's
 // table does, so input names that window to the shared input logic
-// (platform/core/input.h).
+// (x11_input.h, platform/core/input.h).
+//
+// One job a file: keeping the X windows in line with the layer's (here),
+// their X events (own_windows_events.cpp), the pointer, the keys and the
+// grabs (own_windows_input.cpp), the icon in a tray (own_windows_tray.cpp,
+// with the docking state in tray.h), and what the trace says of them
+// (own_windows_trace.cpp).
 #pragma once
 
 #include <functional>
@@ -34,23 +40,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/context.h"
-#include "platform/core/input.h"
+#include "platform/core/desktop.h"
+#include "platform/core/desktop_events.h"
 #include "platform/x11/mirror.h"
+#include "platform/x11/our_windows.h"
 #include "platform/x11/own_window.h"
 #include "platform/x11/pictures.h"
 #include "platform/x11/tray.h"
+#include "platform/x11/x11_input.h"
 
 namespace platform::x11 {
 
 class OwnWindows {
 public:
     using TraceFn = std::function<void(const char*, nlohmann::ordered_json)>;
+    using ClockFn = std::function<std::uint32_t()>;  // the desktop's clock
 
     // scale: each of our windows is shown that many times as large, and
     // every position the server gives is divided by it.
-    OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, Mirror& mirror,
-               std::vector<std::string> unseenClasses, TraceFn trace);
+    // mirror: whether a window manager runs.
+    OwnWindows(const Connection& conn, PictureWriter& writer, Scale scale, OurWindows& ours,
+               const Mirror& mirror, std::vector<std::string> unseenClasses, TraceFn trace,
+               ClockFn clock);
 
     DrawTarget target(HWND topLevel);
     void flushed(HWND topLevel, const gfx::Region& screenArea);
@@ -58,7 +69,7 @@ public:
     // Brings the changed windows in line and sends their pixels.  Returns
     // whether an icon went to the bottom of the stack (with no manager),
     // where the sprite layer must go below it again.
-    bool push(bool wmPresent);
+    bool push();
 
     // Events on our windows, and the tray's announcements; false when the
     // event is not ours.
@@ -69,7 +80,7 @@ public:
     void flushMotion();
     // When push() wants to run again by itself (a dock request that may
     // never be answered), on the desktop's clock.
-    std::optional<std::uint32_t> wakeAt() const { return dockDeadline_; }
+    std::optional<std::uint32_t> wakeAt() const { return tray_.wakeAt(); }
 
     // Whether a menu, a box or a dialog is up, or the icon is being moved:
     // keys and the pointer there want an answer at once.
@@ -77,33 +88,26 @@ public:
     // Whether the user may move the window: not an icon in a tray.
     bool userMovable(HWND hwnd) const;
 
-    // The screen changed size (called inside an ExposureGuard).
-    void screenResized();
     // A window on the root moved: the tray's, perhaps.
     void rootChildMoved(XWindow w);
 
 private:
-    struct Motion {
-        int x, y;
-        HWND under;
-    };
-
-    std::optional<OwnWindow::Kind> kindOf(const Window& w);
-    gfx::Rect areaOf(const Window& w, OwnWindow::Kind kind) const;
+    std::optional<OwnWindow::Kind> kindOf(const OwnWindowView& w);
+    gfx::Rect areaOf(const OwnWindowView& w, OwnWindow::Kind kind) const;
     OwnWindow* ensure(HWND hwnd);
-    OwnWindow* create(HWND hwnd, const Window& w, OwnWindow::Kind kind);
+    OwnWindow* create(HWND hwnd, const OwnWindowView& w, OwnWindow::Kind kind);
     void drop(HWND hwnd);
-    bool sync(HWND hwnd, bool wmPresent);
-    void drawTitle(const Window& w, OwnWindow& x);
+    bool sync(HWND hwnd);
+    void drawTitle(HWND hwnd, OwnWindow& x);
 
     void onPointer(XEvent& e, HWND hwnd, OwnWindow& x);
     std::pair<int, int> toLayer(int rootX, int rootY) const;  // a point of the root's
     void onMapped(HWND hwnd, OwnWindow& x, bool mapped);
-    void traceHidden(HWND hwnd, const OwnWindow& x);
     void onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x);
     void onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r);
     void placeInTray(HWND hwnd, OwnWindow& x);
+    void onTrayIconMapped(HWND hwnd, OwnWindow& x);
     void onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void redock();
     bool trayIconViewable() const;  // the icon is in a tray that can be seen
@@ -111,25 +115,26 @@ private:
     void grab(OwnWindow& x);
     void ungrab();
 
+    // own_windows_trace.cpp
+    static nlohmann::ordered_json RectJson(const gfx::Rect& r);
+    static const char* KindName(OwnWindow::Kind k);
+    void traceShown(HWND hwnd, const OwnWindow& x);
+    void traceHidden(HWND hwnd, const OwnWindow& x);
+
     const Connection& conn_;
-    Mirror& mirror_;
+    OurWindows& ours_;
+    const Mirror& mirror_;
     std::vector<std::string> unseen_;  // upper-cased
     TraceFn trace_;
+    ClockFn clock_;
     PictureWriter& writer_;
     Scale scale_;
     Tray tray_;
-    std::optional<XWindow> trayOwner_;  // asked once, then kept from the tray's messages
     std::map<HWND, std::unique_ptr<OwnWindow>> windows_;
-    std::map<XWindow, HWND> byId_;
     std::set<HWND> dirty_;
     std::map<HWND, gfx::Surface> scratch_;  // unseen windows draw here
-    std::optional<Motion> motion_;
-    Input input_;
+    X11Input input_;
     XWindow grabbed_ = 0;
-    bool wmPresent_ = false;
-    std::optional<std::uint32_t> dockDeadline_;  // no tray has shown the icon by then: none will
-    XWindow trayTop_ = 0;                        // the root's child that holds the docked icon
-    bool trayMoved_ = false;                     // ... and it moved since the last push
 };
 
 }  // namespace platform::x11

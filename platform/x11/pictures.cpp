@@ -14,8 +14,19 @@ PictureWriter::PictureWriter(const Connection& conn) : conn_(conn) {
         x.red = static_cast<unsigned short>(c.r * 257);
         x.green = static_cast<unsigned short>(c.g * 257);
         x.blue = static_cast<unsigned short>(c.b * 257);
-        pixel_[i] = XAllocColor(d, map, &x) ? x.pixel : BlackPixel(d, conn.screen());
+        if (XAllocColor(d, map, &x)) {
+            pixel_[i] = x.pixel;
+            allocated_.push_back(x.pixel);
+        } else {
+            pixel_[i] = BlackPixel(d, conn.screen());
+        }
     }
+}
+
+PictureWriter::~PictureWriter() {
+    if (allocated_.empty() || !conn_.alive()) return;
+    XFreeColors(conn_.display(), DefaultColormap(conn_.display(), conn_.screen()),
+                allocated_.data(), static_cast<int>(allocated_.size()), 0);
 }
 
 void PictureWriter::put(Drawable to, GC gc, const gfx::Surface& s, const gfx::Rect& area, int x,
@@ -54,7 +65,7 @@ void PictureWriter::fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t
     bool direct =
         img.bits_per_pixel == 32 &&
         img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    auto value = [&](std::uint8_t c) { return pixel(c < kClearIndex ? c : clear); };
+    auto value = [&](std::uint8_t c) { return pixel(c < gfx::kNoColor ? c : clear); };
     const std::size_t stride = static_cast<std::size_t>(img.bytes_per_line) / 4;
     const int width = r.width() * scale;
     row_.resize(static_cast<std::size_t>(r.width()));

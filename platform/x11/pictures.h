@@ -1,9 +1,12 @@
-// Pictures of palette indices onto X drawables.
+// Pictures of palette indices onto X drawables, for every X target: the
+// sprite layer, our own windows and the playground's window.
 //
-// The layer draws in sixteen colours (and index 16 and above for "nothing
+// The layer draws in sixteen colours (and gfx::kNoColor for "nothing
 // here"); the server wants pixels of its visual.  A PictureWriter knows the
-// X pixel of each palette colour, allocated once in the default colormap,
-// and writes an area of a surface into a drawable with one XPutImage.  One
+// X pixel of each palette colour, allocated once in the default colormap
+// (exact on a TrueColor visual, a cell on a PseudoColor one), and writes an
+// area of a surface into a drawable with one XPutImage: 32-bit pixels
+// directly, any other through Xlib.  One
 // image, grown to the largest area so far, serves every call, so sending a
 // sprite's pixels allocates nothing.
 #pragma once
@@ -19,21 +22,17 @@
 
 namespace platform::x11 {
 
-constexpr std::uint8_t kClearIndex = 16;  // palette index of "no pixel of ours here"
-
-// A rectangle as the shape requests take it.
-inline XRectangle ToX(const gfx::Rect& r) {
-    return {static_cast<short>(r.left), static_cast<short>(r.top),
-            static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())};
-}
-
 class PictureWriter {
 public:
     explicit PictureWriter(const Connection& conn);
+    ~PictureWriter();
     PictureWriter(const PictureWriter&) = delete;
     PictureWriter& operator=(const PictureWriter&) = delete;
 
     unsigned long pixel(std::uint8_t index) const { return pixel_[index & 15]; }
+    // Whether each of the sixteen colours got its own pixel; a full
+    // PseudoColor colormap leaves some black.
+    bool allColours() const { return allocated_.size() == pixel_.size(); }
 
     // Writes the surface's area into the drawable with its corner at (x, y)
     // of the drawable, each pixel as a scale x scale block; indices that are
@@ -48,6 +47,7 @@ private:
 
     const Connection& conn_;
     std::array<unsigned long, 16> pixel_{};
+    std::vector<unsigned long> allocated_;  // given back to the colormap at the end
     struct ImageFree {
         void operator()(XImage* img) const;
     };

@@ -2,7 +2,6 @@
 // and the Playground (playground.h) runs the program until it ends.
 #include "platform/x11/playground.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,8 +10,9 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/core/internal.h"
+#include "platform/core/desktop_events.h"
 #include "platform/core/session.h"
+#include "platform/core/ticks.h"
 #include "platform/gfx/png_io.h"
 #include "platform/sim/playground_apps.h"
 #include "platform/x11/x11_main.h"
@@ -27,10 +27,6 @@ constexpr std::uint32_t kFrameMs = 33;  // about 30 pictures a second at most
 // minimize them the moment it starts.
 constexpr char kCommandLine[] = "/NOMIN";
 constexpr char kTitle[] = "SkitTrax Playground";
-
-bool NotAfter(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) <= 0;
-}
 
 // "WxH" with both sides 64 to 8192; empty is 640 x 480.
 bool ParseSize(const std::string& text, int* width, int* height) {
@@ -56,7 +52,8 @@ Playground::Playground(Connection& conn, const ProgramInfo& program, int width, 
       ctx_(desk_),
       scope_(ctx_),
       scale_(scale),
-      window_(conn, width, height, kTitle, scale) {
+      window_(conn, width, height, kTitle, scale),
+      end_(program.mainClass) {
     // The virtual clock starts at the milliseconds into the current second,
     // so the desktop's seconds turn when the real ones do.
     timespec t{};
@@ -113,7 +110,7 @@ std::uint32_t Playground::realNow() const {
 
 void Playground::syncClock() {
     std::uint32_t real = realNow();
-    if (!NotAfter(real, desk_.now())) desk_.setClock(real);
+    if (TickDiff(real, desk_.now()) > 0) desk_.setClock(real);
 }
 
 void Playground::present() {
@@ -130,16 +127,16 @@ bool Playground::idle(std::optional<std::uint32_t> deadline) {
         syncClock();
         bool any = takeEvents();
         if (takeSignals()) any = true;
-        if (endNow_) return false;
+        if (end_.now()) return false;
         if (any) return true;  // let the program have what came in
         std::uint32_t now = desk_.now();
-        if (deadline && NotAfter(*deadline, now)) return true;
+        if (deadline && TickReached(now, *deadline)) return true;
         std::optional<std::uint32_t> wake = deadline;
         if (presentDue_) {
             std::uint32_t next = lastPresent_ + kFrameMs;
-            if (NotAfter(next, now))
+            if (TickReached(now, next))
                 present();
-            else if (!wake || NotAfter(next, *wake))
+            else if (!wake || TickReached(*wake, next))
                 wake = next;
         }
         wait(wake);
@@ -147,29 +144,24 @@ bool Playground::idle(std::optional<std::uint32_t> deadline) {
 }
 
 void Playground::wait(std::optional<std::uint32_t> wake) {
-    int timeout = -1;
-    if (wake) {
-        auto left = static_cast<std::int32_t>(*wake - realNow());
-        if (left <= 0) return;
-        timeout = left;
-    }
+    std::optional<int> timeout = PollTimeout(wake, realNow());
+    if (!timeout) return;
     if (conn_.alive()) XFlush(conn_.display());
     std::array<pollfd, 2> fds{{{signals_.fd(), POLLIN, 0}, {conn_.fd(), POLLIN, 0}}};
     // A lost connection reads as ready for ever: watch only the signals then.
-    nfds_t count = conn_.alive() ? 2 : 1;
-    poll(fds.data(), count, timeout);
+    WaitReadable(fds.data(), conn_.alive() ? 2 : 1, *timeout);
 }
 
 // Handles every X event already received.  Returns whether there was any.
 bool Playground::takeEvents() {
     bool any = DrainEvents(conn_, [this](XEvent& e) { dispatch(e); });
-    flushMotion();
+    input_.flushMotion();
     if (!conn_.alive() && !lost_) {
         // Nobody can see or drive the desktop any more: end at once, after
         // the teardown that Close starts.
         lost_ = true;
         requestEnd("lost");
-        endNow_ = true;
+        end_.endNow();
         any = true;
     }
     return any;
@@ -197,18 +189,7 @@ bool Playground::takeSignals() {
 // one with no program to close, ends every message loop.
 void Playground::requestEnd(const char* why) {
     if (trace_) trace_->write("end", {{"why", why}});
-    if (endRequested_) {
-        endNow_ = true;
-        return;
-    }
-    endRequested_ = true;
-    for (HWND t : ctx_.topLevel) {
-        if (upper(ctx_.get(t).className) == upper(program_.mainClass)) {
-            PostMessage(t, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return;
-        }
-    }
-    endNow_ = true;
+    end_.request();
 }
 
 namespace {

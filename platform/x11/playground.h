@@ -23,12 +23,13 @@
 #include <string>
 
 #include "platform/core/context.h"
-#include "platform/core/input.h"
 #include "platform/sim/playground_trace.h"
 #include "platform/sim/program_info.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/x11/event_loop.h"
 #include "platform/x11/playground_window.h"
 #include "platform/x11/signals.h"
+#include "platform/x11/x11_input.h"
 
 namespace platform::x11 {
 
@@ -67,7 +68,6 @@ private:
     void onDestroy(XEvent& e);
     void onFocusOut(XEvent& e);
     void onMapping(XEvent& e);
-    void flushMotion();
 
     Connection& conn_;
     ProgramInfo program_;
@@ -78,14 +78,13 @@ private:
     ContextScope scope_;
     Scale scale_;
     PlaygroundWindow window_;
-    Input input_;
+    X11Input input_;
     std::string shotPath_;
     std::chrono::steady_clock::time_point start_;
     std::uint32_t startMs_ = 0;  // the clock's value at start_
     std::uint32_t lastPresent_ = 0;
-    std::optional<std::pair<int, int>> motion_;  // the latest motion not yet delivered
     bool begun_ = false, presentDue_ = false, lost_ = false;
-    bool endRequested_ = false, endNow_ = false;
+    EndRequest end_;
 };
 
 }  // namespace platform::x11

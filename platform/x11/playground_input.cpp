@@ -4,8 +4,7 @@
 // divided by the scale.
 #include <array>
 
-#include "platform/core/internal.h"
-#include "platform/x11/keys.h"
+#include "platform/core/desktop_events.h"
 #include "platform/x11/playground.h"
 
 namespace platform::x11 {
@@ -40,57 +39,26 @@ void Playground::dispatch(XEvent& e) {
         (this->*kHandlers[static_cast<size_t>(e.type)])(e);
 }
 
-// Motion is gathered and delivered once per batch of events, before any
-// other input, so a drag costs one move per batch however fast the pointer.
 void Playground::onMotion(XEvent& e) {
     int x = Clamp(scale_.down(e.xmotion.x), desk_.screenWidth());
     int y = Clamp(scale_.down(e.xmotion.y), desk_.screenHeight());
     if (input_.dragging() && !(e.xmotion.state & Button1Mask)) {
         // The release went elsewhere (a grab taken by the window manager):
         // the drag ends where the button was let go.
-        flushMotion();
-        input_.buttonUp(Button::Left, x, y);
+        input_.button(Button1, false, x, y, 0, false);
         return;
     }
-    motion_ = {x, y};
-}
-
-void Playground::flushMotion() {
-    if (!motion_) return;
-    auto [x, y] = *motion_;
-    motion_.reset();
-    input_.mouseMove(x, y);
+    input_.motion(x, y);
 }
 
 void Playground::onButton(XEvent& e) {
-    flushMotion();
-    Button b;
-    switch (e.xbutton.button) {
-        case Button1:
-            b = Button::Left;
-            break;
-        case Button2:
-            b = Button::Middle;
-            break;
-        case Button3:
-            b = Button::Right;
-            break;
-        default:
-            return;  // wheels and side buttons mean nothing here
-    }
     int x = Clamp(scale_.down(e.xbutton.x), desk_.screenWidth());
     int y = Clamp(scale_.down(e.xbutton.y), desk_.screenHeight());
-    if (e.type == ButtonPress) {
-        input_.buttonDown(b, x, y);
-    } else {
-        input_.mouseMove(x, y);
-        input_.buttonUp(b, x, y);
-    }
+    input_.button(e.xbutton.button, e.type == ButtonPress, x, y);
 }
 
 void Playground::onKey(XEvent& e) {
-    flushMotion();
-    TakeKey(e.xkey, input_);
+    input_.key(e.xkey);
 }
 
 void Playground::onExpose(XEvent& e) {
@@ -109,7 +77,7 @@ void Playground::onDestroy(XEvent& e) {
 }
 
 void Playground::onFocusOut(XEvent&) {
-    ctx_.shiftDown = false;
+    ShiftChanged(false);
 }
 
 void Playground::onMapping(XEvent& e) {

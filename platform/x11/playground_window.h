@@ -3,12 +3,12 @@
 //
 // The window has a fixed size (the window manager is told min = max), the
 // default visual, and takes the pointer and the keyboard.  The screen's
-// palette indices become pixels through sixteen colours allocated in the
-// default colormap, so every visual works: TrueColor at any depth, and
-// PseudoColor with room for sixteen colours.  An XImage holds what the
-// window shows; present() compares the screen with what was shown last and
-// sends only the rows that changed, each as the span of columns that did;
-// an Expose is answered from the XImage, without asking anyone to repaint.
+// palette indices become pixels through the PictureWriter (pictures.h), so
+// every visual works: TrueColor at any depth, and PseudoColor with room for
+// sixteen colours.  A pixmap on the server holds what the window shows;
+// present() compares the screen with what was shown last and sends only the
+// rows that changed, each as the span of columns that did; an Expose is
+// answered from the pixmap, without asking anyone to repaint.
 #pragma once
 
 #include <array>
@@ -18,6 +18,7 @@
 
 #include "platform/gfx/surface.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/pictures.h"
 #include "platform/x11/scale.h"
 
 namespace platform::x11 {
@@ -46,10 +47,8 @@ public:
     void expose(int x, int y, int width, int height);
 
 private:
-    void allocateColours();
-    void makeImage();
     void setProperties(const std::string& title);
-    void convert(const gfx::Surface& screen, int left, int top, int right, int bottom);
+    void send(const gfx::Surface& screen, const gfx::Rect& area);
 
     Connection& conn_;
     Display* dpy_;
@@ -57,11 +56,9 @@ private:
     int n_;               // the window's pixels per pixel of the screen's
     XWindow window_ = 0;
     GC gc_ = nullptr;
-    XImage* image_ = nullptr;
-    std::vector<char> bits_;           // the image's pixels, as the image describes them
+    PictureWriter writer_;
+    Pixmap shownPixmap_ = 0;           // what the window shows, in its pixels
     std::vector<std::uint8_t> shown_;  // palette indices last sent; 0xFF before the first
-    std::array<unsigned long, 16> pixel_{};
-    std::vector<unsigned long> allocated_;
     Atom wmDelete_ = 0, wmProtocols_ = 0;
 };
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/gfx/opaque_runs.h"
+#include "platform/x11/shape.h"
 #include "platform/x11/window_hints.h"
 
 namespace platform::x11 {
@@ -18,7 +18,7 @@ SpriteLayer::SpriteLayer(Connection& conn, PictureWriter& writer, Scale scale, i
     : conn_(conn),
       writer_(writer),
       scale_(scale),
-      surface_(gfx::Surface::Sparse(screenWidth, screenHeight, kClear)),
+      surface_(gfx::Surface::Sparse(screenWidth, screenHeight, gfx::kNoColor)),
       created_(std::move(created)),
       erased_(std::move(erased)) {
     if (!conn.hasShape()) throw std::runtime_error("the X server lacks the SHAPE extension");
@@ -40,12 +40,8 @@ SpriteLayer::~SpriteLayer() {
     XFlush(d);
 }
 
-bool SpriteLayer::owns(XWindow w) const {
-    return std::any_of(pool_.begin(), pool_.end(), [w](const Shown& s) { return s.id == w; });
-}
-
 void SpriteLayer::resize(int screenWidth, int screenHeight) {
-    gfx::Surface resized = gfx::Surface::Sparse(screenWidth, screenHeight, kClear);
+    gfx::Surface resized = gfx::Surface::Sparse(screenWidth, screenHeight, gfx::kNoColor);
     gfx::Rect keep = surface_.bounds().intersect(resized.bounds());
     for (int y = keep.top; y < keep.bottom; ++y)
         for (int x = keep.left; x < keep.right; ++x) resized.set(x, y, surface_.at(x, y));
@@ -83,13 +79,6 @@ void SpriteLayer::spriteDrawn(const gfx::Rect& rect, const gfx::Icon* picture) {
     sprites_.push_back(s);
 }
 
-namespace {
-
-// What a touched sprite shows after a change.
-enum class Look { Whole, Part, Gone };
-
-}  // namespace
-
 int SpriteLayer::push(const std::function<SpritePlace()>& place) {
     if (!conn_.alive()) {
         changed_.clear();
@@ -106,25 +95,24 @@ int SpriteLayer::push(const std::function<SpritePlace()>& place) {
             if (!s.touched && !s.rect.intersect(c).empty()) s.touched = true;
     changed_.clear();
 
-    // First what each sprite a change touched now shows, newest first: a
-    // sprite shows the opaque pixels of its rectangle outside the
-    // rectangles of newer sprites (a roach one step on owns the pixels its
-    // old place shares with it).  The windows of those with nothing left
-    // are free for the sprites drawn since.
-    std::vector<Look> looks(sprites_.size(), Look::Whole);
-    parts_.assign(sprites_.size(), {});
+    // First what each sprite a change touched now shows (sprite_plan.h).
+    // The windows of those with nothing left are free for the sprites drawn
+    // since.
+    planned_.resize(sprites_.size());
+    for (std::size_t i = 0; i < sprites_.size(); ++i)
+        planned_[i] = {sprites_[i].rect, sprites_[i].touched};
+    PlanLooks(
+        planned_, surface_,
+        [this](std::size_t i) {
+            return icons_->shownAt(sprites_[i].icon, surface_, sprites_[i].rect);
+        },
+        plan_);
+    const std::vector<Look>& looks = plan_.looks;
     std::vector<int> freed;
     for (std::size_t i = sprites_.size(); i-- > 0;) {
         Sprite& s = sprites_[i];
-        if (!s.touched) continue;
-        gfx::Region own(s.rect);
-        for (std::size_t j = i + 1; j < sprites_.size(); ++j)
-            if (looks[j] != Look::Gone) own.subtract(sprites_[j].rect);
-        if (own == gfx::Region(s.rect) && icons_->shownAt(s.icon, surface_, s.rect)) continue;
-        for (const gfx::Rect& r : own.rects()) gfx::OpaqueRuns(surface_, r, parts_[i]);
-        looks[i] = parts_[i].empty() ? Look::Gone : Look::Part;
-        if (looks[i] == Look::Gone && s.shown >= 0) {
-            pool_[static_cast<std::size_t>(s.shown)].inUse = false;
+        if (s.touched && looks[i] == Look::Gone && s.shown >= 0) {
+            slots_[static_cast<std::size_t>(s.shown)].inUse = false;
             freed.push_back(s.shown);
             s.shown = -1;
         }
@@ -139,14 +127,14 @@ int SpriteLayer::push(const std::function<SpritePlace()>& place) {
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         Sprite& s = sprites_[i];
         if (!s.touched || looks[i] == Look::Gone) continue;
-        if (show(s, looks[i] == Look::Whole, parts_[i])) ++moved;
+        if (show(s, looks[i] == Look::Whole, plan_.parts[i])) ++moved;
         s.touched = false;
     }
     Display* d = conn_.display();
     for (int f : freed) {
-        Shown& w = pool_[static_cast<std::size_t>(f)];
+        PoolSlot& w = slots_[static_cast<std::size_t>(f)];
         if (w.inUse || !w.mapped) continue;
-        XUnmapWindow(d, w.id);
+        XUnmapWindow(d, pool_[static_cast<std::size_t>(f)].id);
         w.mapped = false;
     }
     for (std::size_t i = 0; i < sprites_.size(); ++i)
@@ -158,42 +146,19 @@ int SpriteLayer::push(const std::function<SpritePlace()>& place) {
     return moved;
 }
 
-// A window for a sprite: one given up in this batch when it shows the same
-// picture (the sprite's own, a step back: the step becomes a move), else one
-// off the screen showing the same picture; a new one while the pool has room,
-// so that the spares come to hold every picture and a turn mostly finds one
-// ready; else one off the screen with another picture, and a window given up
-// in this batch only when there is none.  A new
-// picture is given to a window off the screen rather than to one on it:
-// there its shape and background change unseen, and it is mapped at its new
-// place before the old one goes, where a window on the screen would have
-// the server repaint the desktop behind it twice, once for the new shape and
-// once for the move.
+// A window for a sprite, as ChooseWindow picks it (a new one while the pool
+// has room, so that the spares come to hold every picture and a turn mostly
+// finds one ready).  A new picture is given to a window off the screen
+// rather than to one on it: there its shape and background change unseen,
+// and it is mapped at its new place before the old one goes, where a window
+// on the screen would have the server repaint the desktop behind it twice,
+// once for the new shape and once for the move.
 int SpriteLayer::takeWindow(int icon, bool whole, const std::vector<int>& freed) {
-    auto take = [&](int k) {
-        pool_[static_cast<std::size_t>(k)].inUse = true;
-        return k;
-    };
-    auto freedWith = [&](auto&& usable) -> int {
-        for (int k : freed) {
-            const Shown& w = pool_[static_cast<std::size_t>(k)];
-            if (!w.inUse && usable(w)) return k;
-        }
-        return -1;
-    };
-    auto spareWith = [&](auto&& usable) -> int {
-        for (std::size_t k = 0; k < pool_.size(); ++k)
-            if (!pool_[k].inUse && !pool_[k].mapped && usable(pool_[k])) return static_cast<int>(k);
-        return -1;
-    };
-    auto sameIcon = [icon](const Shown& w) { return w.icon == icon; };
-    auto any = [](const Shown&) { return true; };
-    int found = freedWith(sameIcon);
-    if (found < 0 && !whole) found = freedWith(any);  // a picture of its own: sent anyway
-    if (found < 0) found = spareWith(sameIcon);
-    if (found < 0 && pool_.size() >= kMaxWindows) found = spareMostCopied();
-    if (found < 0 && pool_.size() >= kMaxWindows) found = freedWith(any);
-    if (found >= 0) return take(found);
+    int found = ChooseWindow(slots_, icon, whole, freed, kMaxWindows);
+    if (found >= 0) {
+        slots_[static_cast<std::size_t>(found)].inUse = true;
+        return found;
+    }
     Display* d = conn_.display();
     XSetWindowAttributes a{};
     a.override_redirect = True;
@@ -203,32 +168,15 @@ int SpriteLayer::takeWindow(int icon, bool whole, const std::vector<int>& freed)
     w.id = XCreateWindow(d, conn_.root(), -32, -32, 1, 1, 0, CopyFromParent, InputOutput,
                          CopyFromParent, CWOverrideRedirect | CWEventMask | CWBackPixmap, &a);
     w.rect = {-32, -32, -31, -31};
-    w.inUse = true;
     XStoreName(d, w.id, "SkitTrax roach");
     XClassHint cls{const_cast<char*>("skittrax"), const_cast<char*>("SkitTrax")};
     XSetClassHint(d, w.id, &cls);
     // Compositors that draw shadows leave this one without.
     SetCardinalList(conn_, w.id, conn_.atoms().comptonShadow, XA_CARDINAL, {0});
     pool_.push_back(w);
+    slots_.push_back({IconPixmaps::kNone, true, false});
     if (created_) created_(w.id);
     return static_cast<int>(pool_.size() - 1);
-}
-
-// The spare whose picture the most spares show: taking it keeps as many
-// pictures as can be ready for the next turns.
-int SpriteLayer::spareMostCopied() const {
-    auto spare = [](const Shown& w) { return !w.inUse && !w.mapped; };
-    int last = IconPixmaps::kNone;
-    for (const Shown& w : pool_) last = std::max(last, w.icon);
-    std::vector<int> copies(static_cast<std::size_t>(last + 2));  // by picture, kNone first
-    auto of = [&](const Shown& w) -> int& { return copies[static_cast<std::size_t>(w.icon + 1)]; };
-    for (const Shown& w : pool_)
-        if (spare(w)) ++of(w);
-    int best = -1, bestCopies = 0;
-    for (std::size_t k = 0; k < pool_.size(); ++k)
-        if (spare(pool_[k]) && of(pool_[k]) > bestCopies)
-            best = static_cast<int>(k), bestCopies = of(pool_[k]);
-    return best;
 }
 
 // Returns whether a window already on the screen moved.
@@ -236,20 +184,18 @@ bool SpriteLayer::show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part
     Display* d = conn_.display();
     bool moved = false;
     Shown& w = pool_[static_cast<std::size_t>(s.shown)];
+    PoolSlot& slot = slots_[static_cast<std::size_t>(s.shown)];
     bool pictureChanged = false;
     if (whole) {
-        if (w.icon != s.icon) {
+        if (slot.icon != s.icon) {
             XSetWindowBackgroundPixmap(d, w.id, icons_->picture(s.icon));
-            const std::vector<XRectangle>& shape = icons_->shape(s.icon);
-            XShapeCombineRectangles(d, w.id, ShapeBounding, 0, 0,
-                                    const_cast<XRectangle*>(shape.data()),
-                                    static_cast<int>(shape.size()), ShapeSet, YXSorted);
-            w.icon = s.icon;
+            SetBoundingShape(d, w.id, icons_->shape(s.icon), YXSorted);
+            slot.icon = s.icon;
             pictureChanged = true;
         }
     } else {
         showOwnPicture(w, s.rect, part);
-        w.icon = IconPixmaps::kNone;
+        slot.icon = IconPixmaps::kNone;
         pictureChanged = true;
     }
     if (w.rect != s.rect) {
@@ -259,12 +205,12 @@ bool SpriteLayer::show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part
         else
             XMoveResizeWindow(d, w.id, to.left, to.top, static_cast<unsigned>(to.width()),
                               static_cast<unsigned>(to.height()));
-        moved = w.mapped;
+        moved = slot.mapped;
         w.rect = s.rect;
     }
-    if (!w.mapped) {
+    if (!slot.mapped) {
         XMapWindow(d, w.id);  // a window being mapped paints its background
-        w.mapped = true;
+        slot.mapped = true;
     } else if (pictureChanged) {
         XClearWindow(d, w.id);
     }
@@ -288,10 +234,8 @@ void SpriteLayer::showOwnPicture(Shown& w, const gfx::Rect& rect,
     writer_.put(w.own, gc_, surface_, rect, 0, 0, gfx::Black, n);
     XSetWindowBackgroundPixmap(d, w.id, w.own);
     request_.clear();
-    for (const gfx::Rect& r : part)
-        request_.push_back(ToX(scale_.up(r.offset(-rect.left, -rect.top))));
-    XShapeCombineRectangles(d, w.id, ShapeBounding, 0, 0, request_.data(),
-                            static_cast<int>(request_.size()), ShapeSet, Unsorted);
+    AddShapeRects(part, -rect.left, -rect.top, scale_, request_);
+    SetBoundingShape(d, w.id, request_);
 }
 
 // New windows start on top of the stack.  The first ones go where the layer

@@ -2,7 +2,7 @@
 //
 // The program draws its sprites on the desktop window; the picture it
 // draws into is a screen-sized surface of palette indices, painted by the
-// core's desktop DC, with kClear for "no sprite here".  On the screen each
+// core's desktop DC, with gfx::kNoColor for "no sprite here".  On the screen each
 // sprite is a small window of ours: override-redirect (no manager frames
 // it, tiles it or copies its shape), of the default visual, the size of the
 // sprite, kept below every application window and above the desktop.
@@ -27,7 +27,8 @@
 // lies on top.  A
 // sprite with no pixel left gives its window back to the pool (unmapped);
 // a sprite drawn in the same batch with the same picture takes it again,
-// which makes a step a move.  No request waits for a reply.
+// which makes a step a move.  No request waits for a reply.  Those choices
+// are made on plain values in sprite_plan.h; this class carries them out.
 //
 // A press on a sprite's opaque pixels reaches us through its window; every
 // other press goes where it always went.
@@ -44,21 +45,13 @@
 #include "platform/x11/icon_pixmaps.h"
 #include "platform/x11/pictures.h"
 #include "platform/x11/scale.h"
+#include "platform/x11/sprite_plan.h"
+#include "platform/x11/stacking.h"
 
 namespace platform::x11 {
 
-// Where the sprite windows belong in the root's stacking order: just above
-// the topmost desktop-type window when there is one, else just below the
-// lowest other window, else at the bottom.
-struct SpritePlace {
-    XWindow aboveDesktop = 0;
-    XWindow belowWindow = 0;
-};
-
 class SpriteLayer {
 public:
-    static constexpr std::uint8_t kClear = kClearIndex;  // "no sprite here"
-
     // The screen's size and every rectangle are the program's pixels; the
     // windows are `scale` times as large.
     // created: told of each new sprite window before it is first mapped.
@@ -71,7 +64,6 @@ public:
     SpriteLayer& operator=(const SpriteLayer&) = delete;
 
     gfx::Surface& surface() { return surface_; }
-    bool owns(XWindow w) const;
 
     void resize(int screenWidth, int screenHeight);
 
@@ -87,14 +79,12 @@ public:
     void restack(const SpritePlace& place);
 
 private:
-    // A window of the pool.
+    // A window of the pool; what it shows is its PoolSlot (sprite_plan.h),
+    // kept beside it in slots_.
     struct Shown {
         XWindow id = 0;
-        gfx::Rect rect;          // where it is now, in the program's pixels
-        bool mapped = false;
-        bool inUse = false;
-        int icon = IconPixmaps::kNone;  // whose picture and mask it shows; kNone: its own
-        Pixmap own = 0;                 // its own picture, for a sprite partly left
+        gfx::Rect rect;  // where it is now, in the program's pixels
+        Pixmap own = 0;  // its own picture, for a sprite partly left
         int ownWidth = 0, ownHeight = 0;
     };
     // A sprite on the desktop and, once shown, its window.
@@ -106,7 +96,6 @@ private:
     };
 
     int takeWindow(int icon, bool whole, const std::vector<int>& freed);
-    int spareMostCopied() const;
     void placeNew(std::size_t from, const std::function<SpritePlace()>& place);
     bool show(Sprite& s, bool whole, const std::vector<gfx::Rect>& part);
     void showOwnPicture(Shown& w, const gfx::Rect& rect, const std::vector<gfx::Rect>& part);
@@ -121,13 +110,15 @@ private:
     PictureWriter& writer_;
     Scale scale_;
     GC gc_ = nullptr;
-    gfx::Surface surface_;  // sparse: blank (kClear) pages cost nothing
+    gfx::Surface surface_;  // sparse: blank (gfx::kNoColor) pages cost nothing
     unsigned pushes_ = 0;
     std::optional<IconPixmaps> icons_;
     gfx::Region changed_;
     std::vector<Sprite> sprites_;
     std::vector<Shown> pool_;
-    std::vector<std::vector<gfx::Rect>> parts_;  // scratch: what each sprite partly left owns
+    std::vector<PoolSlot> slots_;         // one a window of pool_
+    std::vector<PlannedSprite> planned_;  // scratch: the sprites as the plan sees them
+    SpritePlan plan_;                     // scratch: what each sprite shows
     std::vector<XRectangle> request_;  // scratch: a shape request
     std::vector<XWindow> order_;       // scratch: a restack request
     std::function<void(XWindow)> created_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/ticks.h"
 #include "platform/x11/window_hints.h"
 
 namespace platform::x11 {
@@ -44,6 +45,32 @@ bool Tray::announces(const XClientMessageEvent& e) const {
 bool Tray::embedded(const XClientMessageEvent& e) const {
     return e.message_type == conn_.atoms().xembed && e.format == 32 &&
            e.data.l[1] == kEmbeddedNotify;
+}
+
+XWindow Tray::current() {
+    if (!current_) current_ = conn_.alive() ? owner() : 0;
+    return *current_;
+}
+
+void Tray::requestDock(XWindow icon, std::uint32_t now) {
+    dock(icon, current());
+    deadline_ = now + kDockWaitMs;
+}
+
+bool Tray::waitEnded(std::uint32_t now) {
+    if (!deadline_ || !TickReached(now, *deadline_)) return false;
+    deadline_.reset();
+    return true;
+}
+
+bool Tray::takeAnnouncement(const XClientMessageEvent& e) {
+    if (!announces(e)) return false;
+    current_ = static_cast<XWindow>(e.data.l[2]);
+    return true;
+}
+
+void Tray::left() {
+    current_ = owner();
 }
 
 }  // namespace platform::x11

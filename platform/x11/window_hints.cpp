@@ -81,11 +81,6 @@ constexpr long kFromApplication = 1;  // the source of a request: a normal appli
 
 }  // namespace
 
-void RequestState(const Connection& conn, XWindow w, Atom state, bool add) {
-    AskManager(conn, w, conn.atoms().netWmState,
-               {add ? 1 : 0, static_cast<long>(state), 0, kFromApplication});
-}
-
 void RequestActive(const Connection& conn, XWindow w) {
     AskManager(conn, w, conn.atoms().netActiveWindow, {kFromApplication, CurrentTime, 0, 0});
 }

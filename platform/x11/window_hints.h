@@ -1,9 +1,12 @@
 // What a window of ours tells the window manager before it is mapped.
 //
-// Every window the X11 desktop makes (the sprite layer, the icon, the boxes
-// and dialogs) names itself, asks for or against the keyboard focus, for a
-// frame or none, and for a layer and a type; this file says it in the
-// properties the managers read (ICCCM and EWMH), in one place.
+// Every window of ours that a manager handles (the icon on the desktop or in
+// a tray, the boxes and dialogs) names itself, asks for or against the
+// keyboard focus, for a frame or none, and for a layer and a type; this file
+// says it in the properties the managers read (ICCCM and EWMH), in one
+// place.  Menus and the sprite windows are override-redirect: no manager
+// sees them, and they carry only what a compositor or a test reads (a name,
+// a class, the shadow opt-out).
 #pragma once
 
 #include <string>
@@ -35,9 +38,6 @@ void SetAtomList(const Connection& conn, XWindow w, Atom property, std::vector<A
 void SetCardinalList(const Connection& conn, XWindow w, Atom property, Atom type,
                      std::vector<long> values);
 
-// Asks a running manager to add a state (_NET_WM_STATE_BELOW, ...) to a
-// mapped window, or to take it away.
-void RequestState(const Connection& conn, XWindow w, Atom state, bool add);
 // Asks a running manager to make a mapped window of ours the active one.
 void RequestActive(const Connection& conn, XWindow w);
 

@@ -1,7 +1,6 @@
 #include "platform/x11/x11_desktop.h"
 
 #include <X11/extensions/Xrandr.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +8,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/core/internal.h"
+#include "platform/core/desktop_events.h"
+#include "platform/core/ticks.h"
 
 namespace platform::x11 {
 
@@ -17,7 +17,7 @@ namespace {
 
 // A manager that keeps putting another window below the sprites would
 // otherwise make us fight it at full speed.
-constexpr std::uint32_t kLowerEveryMs = 250;
+constexpr std::int32_t kLowerEveryMs = 250;
 
 // While roaches run, the connection that follows the window tree is read
 // at least this often (when a timer brings a wake-up sooner, then): a
@@ -26,12 +26,6 @@ constexpr std::int32_t kWatchLatencyMs = 100;
 
 nlohmann::ordered_json RectJson(const gfx::Rect& r) {
     return nlohmann::ordered_json::array({r.left, r.top, r.right, r.bottom});
-}
-
-std::string IconName(HICON icon) {
-    for (const auto& [name, handle] : ctx().iconHandles)
-        if (handle == icon) return name;
-    return {};
 }
 
 }  // namespace
@@ -44,22 +38,24 @@ X11Desktop::X11Desktop(Connection& conn, Connection& watch, InstanceLock& lock, 
       lock_(lock),
       signals_(signals),
       scale_(scale),
-      mainClass_(std::move(mainClass)),
       trace_(trace),
       width_(scale.down(DisplayWidth(conn.display(), conn.screen()))),
       height_(scale.down(DisplayHeight(conn.display(), conn.screen()))),
       writer_(conn),
       layer_(
-          conn, writer_, scale, width_, height_, [this](XWindow w) { mirror_.addSprite(w); },
+          conn, writer_, scale, width_, height_, [this](XWindow w) { ours_.addSprite(w); },
           [this](const gfx::Rect& r) {
               if (trace_ && trace_->wants("erased")) this->trace("erased", {{"rect", RectJson(r)}});
           }),
-      mirror_(watch, scale),
-      own_(conn, writer_, scale, mirror_, std::move(unseenClasses),
-           [this](const char* event, nlohmann::ordered_json fields) {
-               this->trace(event, std::move(fields));
-           }) {
-    mirror_.addOurs(lock.window());
+      mirror_(watch, ours_, scale),
+      own_(
+          conn, writer_, scale, ours_, mirror_, std::move(unseenClasses),
+          [this](const char* event, nlohmann::ordered_json fields) {
+              this->trace(event, std::move(fields));
+          },
+          [this] { return now(); }),
+      end_(std::move(mainClass)) {
+    ours_.addOther(lock.window());
 }
 
 // The layer asks where its windows belong only when it makes one.
@@ -121,7 +117,7 @@ std::uint32_t X11Desktop::timerDue(std::uint32_t now, std::uint32_t interval) {
     std::uint32_t due = now + interval;
     if (grid <= 1) return due;
     due = (due + grid / 2) / grid * grid;
-    return static_cast<std::int32_t>(due - now) > 0 ? due : due + grid;
+    return TickDiff(due, now) > 0 ? due : due + grid;
 }
 
 std::int64_t X11Desktop::timeSeconds() {
@@ -134,33 +130,32 @@ std::int64_t X11Desktop::timeSeconds() {
 // it sleep.  XPending both sends our requests and reads without blocking,
 // so a step costs one send, one read and one wait.
 bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
-    if (endNow_) return false;
+    if (end_.now()) return false;
     if (connected()) {
-        if (own_.push(mirror_.wmPresent())) stackingChanged_ = true;
+        if (own_.push()) stackingChanged_ = true;
         if (stackingChanged_) keepSpritesInPlace();
         if (pushSprites() > 0) echoesDue_ = true;
     }
-    if (mark_ != Mark::Unasked && answerMark()) return !endNow_;
+    if (mark_ != Mark::Unasked && answerMark()) return !end_.now();
     bool any = handlePending();
     if (!connected()) {
         // No server to wait for: end with the teardown, and only once.
-        if (endRequested_) return false;
+        if (end_.requested()) return false;
         trace("lost");
         requestEnd();
-        return !endNow_;
+        return !end_.now();
     }
-    if (any) return !endNow_;  // what the events changed goes out on the next call
-    if (auto own = own_.wakeAt();
-        own && (!deadline || static_cast<std::int32_t>(*own - *deadline) < 0))
+    if (any) return !end_.now();  // what the events changed goes out on the next call
+    if (auto own = own_.wakeAt(); own && (!deadline || TickDiff(*own, *deadline) < 0))
         deadline = own;
     if (stackingChanged_) {
         // Lowering the layer waits for its turn: wake up then.
         std::uint32_t turn = lastLowered_ + kLowerEveryMs;
-        if (!deadline || static_cast<std::int32_t>(turn - *deadline) < 0) deadline = turn;
+        if (!deadline || TickDiff(turn, *deadline) < 0) deadline = turn;
     }
-    if (trace_) trace_->flush(!deadline || static_cast<std::int32_t>(*deadline - now()) > 200);
+    if (trace_) trace_->flush(!deadline || TickDiff(*deadline, now()) > 200);
     wait(deadline);
-    return !endNow_;
+    return !end_.now();
 }
 
 // Handles every event already received.  Returns whether there was any.
@@ -172,7 +167,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
 bool X11Desktop::handlePending() {
     bool any = false;
     std::uint32_t t = now();
-    if (watchDue_ || own_.busy() || static_cast<std::int32_t>(t - watchRead_) >= kWatchLatencyMs) {
+    if (watchDue_ || own_.busy() || TickDiff(t, watchRead_) >= kWatchLatencyMs) {
         watchDue_ = false;
         watchRead_ = t;
         any = DrainEvents(watch_, [this](XEvent& e) { dispatch(e); });
@@ -197,18 +192,15 @@ bool X11Desktop::handlePending() {
 // always listened to.
 void X11Desktop::wait(std::optional<std::uint32_t> deadline) {
     watchDue_ = true;
-    int timeout = -1;
-    if (deadline) {
-        auto left = static_cast<std::int32_t>(*deadline - now());
-        if (left <= 0) return;
-        timeout = left;
-    }
+    std::optional<int> until = PollTimeout(deadline, now());
+    if (!until) return;
+    int timeout = *until;
     bool readWatch = own_.busy() || (!echoesDue_ && (timeout < 0 || timeout > kWatchLatencyMs));
     if (!readWatch && (timeout < 0 || timeout > kWatchLatencyMs)) timeout = kWatchLatencyMs;
     echoesDue_ = false;
     std::array<pollfd, 3> fds{
         {{signals_.fd(), POLLIN, 0}, {conn_.fd(), POLLIN, 0}, {watch_.fd(), POLLIN, 0}}};
-    int ready = poll(fds.data(), readWatch ? 3 : 2, timeout);
+    int ready = WaitReadable(fds.data(), readWatch ? 3 : 2, timeout);
     if (timeout != 0 && trace_) trace_->count("wake");
     if (ready <= 0) return;
     if (fds[0].revents & POLLIN) {
@@ -244,20 +236,7 @@ bool X11Desktop::answerMark() {
 }
 
 void X11Desktop::requestEnd() {
-    if (endRequested_) {
-        endNow_ = true;  // asked twice: stop without waiting for the teardown
-        return;
-    }
-    endRequested_ = true;
-    Context& c = ctx();
-    for (HWND t : c.topLevel) {
-        Window& w = c.get(t);
-        if (!w.foreign && upper(w.className) == upper(mainClass_)) {
-            PostMessage(t, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return;
-        }
-    }
-    endNow_ = true;
+    end_.request();
 }
 
 // ---- events
@@ -298,12 +277,12 @@ void X11Desktop::dispatch(XEvent& e) {
 // program's pixels).
 void X11Desktop::onButton(XEvent& e) {
     const XButtonEvent& b = e.xbutton;
-    if (!layer_.owns(b.window)) return;
+    if (!ours_.isSprite(b.window)) return;
     trace("press", {{"button", b.button},
                     {"x", scale_.down(b.x_root)},
                     {"y", scale_.down(b.y_root)},
                     {"up", e.type == ButtonRelease}});
-    own_.desktopButton(b, ctx().desktopWindow);
+    own_.desktopButton(b, GetDesktopWindow());
 }
 
 void X11Desktop::onCreate(XEvent& e) {
@@ -319,7 +298,7 @@ void X11Desktop::onMap(XEvent& e) {
     mirror_.mapped(e.xmap);
     // A sprite window mapped where it already lay in the stack (most steps
     // in a new heading map one) cannot have put the sprites out of place.
-    if (!mirror_.isSprite(e.xmap.window)) stackingChanged_ = true;
+    if (!ours_.isSprite(e.xmap.window)) stackingChanged_ = true;
 }
 
 void X11Desktop::onUnmap(XEvent& e) {
@@ -363,38 +342,28 @@ void X11Desktop::keepSpritesInPlace() {
         return;
     }
     std::uint32_t t = now();
-    if (lastLowered_ && t - lastLowered_ < kLowerEveryMs) return;  // try again later
+    if (lastLowered_ && TickDiff(t, lastLowered_) < kLowerEveryMs) return;  // try again later
     stackingChanged_ = false;
     lastLowered_ = t;
     layer_.restack(mirror_.spritePlace());
     trace("lowered");
 }
 
-// The layer follows the screen (its size in the program's pixels), the
-// desktop window too, and the program's windows are told, as they would be
-// of a new display mode.
+// The layer follows the screen (its size in the program's pixels) before
+// the core hears of it: the core repaints the uncovered desktop at once.
 void X11Desktop::resizeScreen(int width, int height) {
     if (width == width_ && height == height_) return;
-    Context& c = ctx();
-    {
-        ExposureGuard guard;
-        width_ = width;
-        height_ = height;
-        c.get(c.desktopWindow).rect = {0, 0, width, height};
-        layer_.resize(width, height);
-        own_.screenResized();
-    }
-    for (HWND t : c.topLevel)
-        if (!c.get(t).foreign)
-            PostMessage(t, WM_DISPLAYCHANGE, 4,
-                        MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+    width_ = width;
+    height_ = height;
+    layer_.resize(width, height);
+    ScreenSizeChanged(width, height);
     trace("resize", {{"screen", {width, height}}});
 }
 
 // ---- the core's requests
 
 DrawTarget X11Desktop::target(HWND topLevel) {
-    if (topLevel == ctx().desktopWindow) return {&layer_.surface(), 0, 0};
+    if (topLevel == GetDesktopWindow()) return {&layer_.surface(), 0, 0};
     return own_.target(topLevel);
 }
 
@@ -404,7 +373,7 @@ DrawTarget X11Desktop::target(HWND topLevel) {
 // are any, tell what changed: scanning the whole screen for every sprite
 // would cost milliseconds a step.
 void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
-    if (topLevel != ctx().desktopWindow) return own_.flushed(topLevel, screenArea);
+    if (topLevel != GetDesktopWindow()) return own_.flushed(topLevel, screenArea);
     if (drawnSinceFlush_.empty()) return layer_.changed(screenArea);
     gfx::Region area = screenArea;
     area.intersect(drawnSinceFlush_);
@@ -413,14 +382,13 @@ void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
 }
 
 void X11Desktop::windowChanged(HWND hwnd) {
-    Context& c = ctx();
     own_.changed(hwnd);
-    Window* w = c.find(hwnd);
-    if (!w) {
+    if (!IsWindow(hwnd)) {
         if (traced_.erase(hwnd)) trace("window", {{"handle", hwnd}, {"gone", true}});
         return;
     }
-    if (w->foreign || w->parent || !trace_) return;
+    std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
+    if (!w || !trace_) return;
     auto [seen, fresh] = traced_.try_emplace(hwnd, w->rect, w->visible);
     if (!fresh && seen->second == std::pair(w->rect, w->visible)) return;
     seen->second = {w->rect, w->visible};
@@ -440,21 +408,17 @@ void X11Desktop::beep() {
     trace("beep");
 }
 
-void X11Desktop::Sink::iconDrawn(HWND window, HICON icon, int x, int y) {
-    if (window != ctx().desktopWindow) return;
-    const gfx::Icon* picture = IconPicture(icon);
-    if (!picture) return;
-    gfx::Rect r{x, y, x + picture->width, y + picture->height};
-    d_.layer_.spriteDrawn(r, picture);
-    d_.drawnSinceFlush_.add(r);
-    ++d_.draws_;
-    if (d_.trace_ && d_.trace_->wants("draw"))
-        d_.trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
+void X11Desktop::spriteDrawn(HICON icon, const gfx::Icon& picture, int x, int y) {
+    gfx::Rect r{x, y, x + picture.width, y + picture.height};
+    layer_.spriteDrawn(r, &picture);
+    drawnSinceFlush_.add(r);
+    ++draws_;
+    if (trace_ && trace_->wants("draw"))
+        trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
 }
 
 void X11Desktop::Sink::minimized(HWND hwnd) {
-    Window* w = ctx().find(hwnd);
-    d_.trace("minimize", {{"title", w ? w->title : std::string()}});
+    d_.trace("minimize", {{"title", WindowTitle(hwnd)}});
 }
 
 }  // namespace platform::x11

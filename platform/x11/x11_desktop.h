@@ -1,15 +1,21 @@
 // The real desktop: the layer's core running on the user's X session.
 //
-// This is the Desktop the core talks to.  Its clock is the monotonic clock
-// in milliseconds; timer deadlines lie on a grid (see timerDue), so that
-// roaches of one speed step in one wake-up.  When the message loop runs dry, idle() handles every X
-// event already received (through a table indexed by event type, each
-// handler a line or two), sends the sprite layer's changes, and then sleeps
-// in poll() on the X connection and the signal descriptor until input, a
-// signal or the next timer.  The mirror keeps the layer's window table true
-// to the X stacking order; the sprite layer shows what the program draws on
-// the desktop; a press on a sprite becomes the same button message on the
-// desktop window that the simulated desktop posts.
+// This is the Desktop the core talks to, and it talks back only through
+// desktop_events.h: the sprites the program draws arrive through
+// spriteDrawn; the screen's size, our windows moved by a manager, the keys
+// and the pointer, and other programs' windows go back through the calls
+// there.  Its clock is the monotonic clock in milliseconds; timer deadlines
+// lie on a grid (see timerDue), so that roaches of one speed step in one
+// wake-up.  When the message loop runs dry, idle() handles every X event
+// already received (through a table indexed by event type, each handler a
+// line or two), sends the sprite layer's changes, and then sleeps
+// (event_loop.h) on the X connections and the signal descriptor until
+// input, a signal or the next timer.  The mirror keeps the layer's window
+// table true to the X stacking order; the sprite layer shows what the
+// program draws on the desktop; a press on a sprite becomes the same button
+// message on the desktop window that the simulated desktop posts.  Which X
+// windows are ours is one table (our_windows.h) that the mirror, the sprite
+// layer and our own windows share.
 //
 // Ending: a signal, a lost connection or the loss of the instance lock
 // posts the program's own Close command to its main window, so the normal
@@ -26,7 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/context.h"
+#include "platform/core/desktop.h"
+#include "platform/core/events.h"
+#include "platform/x11/event_loop.h"
 #include "platform/x11/mirror.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/signals.h"
@@ -51,7 +59,7 @@ public:
     void start();
     // After the program has ended: sends the last changes.
     void finish();
-    // What the core reports (sprites drawn, windows minimized).
+    // What the core reports that the trace records: windows minimized.
     EventSink& events() { return sink_; }
     // Sprites drawn on the desktop since the start.
     long draws() const { return draws_; }
@@ -68,13 +76,13 @@ public:
     bool minimizeForeign(HWND hwnd) override;
     bool userMovable(HWND hwnd) override { return own_.userMovable(hwnd); }
     void beep() override;
-    std::uint8_t desktopFill() const override { return SpriteLayer::kClear; }
+    void spriteDrawn(HICON icon, const gfx::Icon& picture, int x, int y) override;
+    std::uint8_t desktopFill() const override { return gfx::kNoColor; }
 
 private:
     class Sink : public EventSink {
     public:
         explicit Sink(X11Desktop& d) : d_(d) {}
-        void iconDrawn(HWND window, HICON icon, int x, int y) override;
         void minimized(HWND hwnd) override;
 
     private:
@@ -110,10 +118,10 @@ private:
     InstanceLock& lock_;
     EndSignals& signals_;
     Scale scale_;
-    std::string mainClass_;
     Trace* trace_;
     int width_, height_;  // the program's screen
     PictureWriter writer_;  // palette to X pixels, for the layer and our windows
+    OurWindows ours_;
     SpriteLayer layer_;
     Mirror mirror_;
     Sink sink_{*this};
@@ -125,8 +133,7 @@ private:
     std::uint32_t watchRead_ = 0;  // when it was read last (now())
     std::uint32_t lastLowered_ = 0;
     enum class Mark { Unasked, Asked, Answered } mark_ = Mark::Unasked;  // the trace's mark (SIGUSR1)
-    bool endRequested_ = false;
-    bool endNow_ = false;
+    EndRequest end_;
     long draws_ = 0;
     gfx::Region drawnSinceFlush_;  // sprites drawn on the desktop since its last flush
 };

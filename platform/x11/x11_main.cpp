@@ -4,10 +4,12 @@
 // SIGHUP at any moment from here on ends the program through its teardown;
 // then the connection, then the instance lock (a second copy runs the
 // program's entry with the first copy named as `previous`, which makes it
-// return 0 at once, and touches nothing else), then the desktop and the layer's context with its desktop
-// window, the mirror of the window tree, and finally the program.  When the
-// program has ended, the last changes go out and the layer window goes with
-// the desktop, giving the whole screen back.
+// return 0 at once, and touches nothing else), then the desktop (a second
+// connection for the window tree, the sprite layer, the mirror, our own
+// windows) and the layer's context with its desktop window; start() reads
+// the window tree into the mirror, and finally the program runs.  When it
+// has ended, the last changes go out, and the sprite windows and our own
+// windows go with the desktop, giving the whole screen back.
 #include "platform/x11/x11_main.h"
 
 #include <csignal>

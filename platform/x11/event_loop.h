@@ -1,0 +1,43 @@
+// The pieces of a wake-up that the X11 desktop and the playground share:
+// sleeping in poll() on some descriptors (the X connections, the signals)
+// until one has something or a deadline on the desktop's clock comes, and
+// ending with the program's own teardown.
+#pragma once
+
+#include <poll.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+namespace platform::x11 {
+
+// The timeout for poll() until the deadline (a time on the clock that reads
+// `now`): -1 with no deadline, nullopt when the deadline has come already.
+std::optional<int> PollTimeout(std::optional<std::uint32_t> deadline, std::uint32_t now);
+
+// Sleeps until one of the descriptors is readable or the timeout (in
+// milliseconds, -1: none) has passed.  Returns the number of ready ones; 0
+// on a timeout or a signal.
+int WaitReadable(pollfd* fds, std::size_t count, int timeout);
+
+// A request to end: the first chooses Close from the program's main window
+// (of this class) so that the program's own teardown runs; a second one, or
+// one with no program to close, ends every message loop at once.
+class EndRequest {
+public:
+    explicit EndRequest(std::string mainClass) : mainClass_(std::move(mainClass)) {}
+    void request();
+    bool requested() const { return requested_; }
+    // The message loops must end now.
+    bool now() const { return now_; }
+    void endNow() { now_ = true; }
+
+private:
+    std::string mainClass_;
+    bool requested_ = false;
+    bool now_ = false;
+};
+
+}  // namespace platform::x11
