@@ -201,6 +201,7 @@ public:
 
     // Procedures, memory, drawing objects
     std::map<FARPROC, Procedure> procedures;
+    FARPROC foreignProc = 0;  // shared by every other program's window
     std::map<HLOCAL, LocalBlock> localHeap;
     std::size_t heapUsed = 0;
     std::map<HDC, DeviceContext> dcs;

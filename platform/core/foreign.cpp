@@ -14,13 +14,25 @@ LRESULT ForeignProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }  // not ours to run
 
+// Whether making `owner` the owner of `hwnd` would close a loop of owners.
+// Another program's transient-for hints can point at each other (a buggy
+// client does), but every walk up the owners (GetParent, GW_OWNER) must end.
+bool OwnerLoops(Context& c, HWND hwnd, HWND owner) {
+    for (std::size_t steps = 0; owner; ++steps) {
+        if (owner == hwnd || steps > c.windows.size()) return true;
+        Window* o = c.find(owner);
+        owner = o ? o->owner : 0;
+    }
+    return false;
+}
+
 void Apply(Window& w, const ForeignState& s) {
     w.rect = s.rect;
     w.visible = s.visible && !s.iconic;
     w.iconic = s.iconic;
     w.title = s.title;
     w.setClassName(s.className.empty() ? std::string(kForeignClass) : s.className);
-    w.owner = s.owner;
+    w.owner = OwnerLoops(ctx(), w.handle, s.owner) ? 0 : s.owner;
     w.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (s.minimizable ? WS_MINIMIZEBOX : 0);
 }
 
@@ -33,7 +45,10 @@ HWND AddForeignWindow(const ForeignState& state, HWND above) {
     auto w = std::make_unique<Window>();
     w->handle = h;
     w->foreign = true;
-    w->proc = RegisterProcedure(&ForeignProc);
+    // One procedure for every foreign window, registered once: thousands of
+    // windows come and go in a session, and none of them is ours to run.
+    if (!c.foreignProc) c.foreignProc = RegisterProcedure(&ForeignProc);
+    w->proc = c.foreignProc;
     Window& ref = *w;
     c.windows[h] = std::move(w);
     ExposureGuard guard;
