@@ -32,7 +32,8 @@ const DialogTemplate* FindTemplate(LPCSTR name, std::string* key) {
     Context& c = ctx();
     if (!name || !c.resources) return nullptr;
     auto raw = reinterpret_cast<std::uintptr_t>(name);
-    *key = raw < 0x10000 ? "#" + std::to_string(raw) : std::string(name);
+    // Appended rather than "#" + std::to_string(raw), on which GCC 12 warns wrongly at -O3.
+    *key = raw < 0x10000 ? std::string("#").append(std::to_string(raw)) : std::string(name);
     return c.resources->dialog(*key);
 }
 

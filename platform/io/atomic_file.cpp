@@ -97,7 +97,10 @@ bool AtomicFile::create(const fs::path& path, std::string* error, mode_t newFile
         return false;
     }
     const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-    std::string temp = (dir / ("." + target_.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";  // built by appending: GCC 12 warns wrongly on "." + std::string
+    hidden += target_.filename().string();
+    hidden += ".XXXXXX";
+    std::string temp = (dir / hidden).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(error, "cannot create a file beside", errno);
     tempPath_ = temp;
