@@ -49,18 +49,18 @@ std::string TraceMisfit(std::string_view event, const nlohmann::ordered_json& fi
     const std::string name(event);
     auto it = Events().find(name);
     if (it == Events().end()) return "event '" + name + "' is not in the trace's table";
-    const nlohmann::json& spec = *it;
-    if (spec.value("counted-only", false)) return "event '" + name + "' is only ever counted";
+    const nlohmann::json& entry = *it;
+    if (entry.value("counted-only", false)) return "event '" + name + "' is only ever counted";
     // No fields at all may come as null ({} given for the fields).
     if (!fields.is_object() && !fields.is_null())
         return "event '" + name + "': the fields are not an object";
-    if (spec.value("counts", false)) {
+    if (entry.value("counts", false)) {
         for (const auto& [key, value] : fields.items())
             if (!TraceEventKnown(key) || !value.is_number_integer())
                 return "event '" + name + "': '" + key + "' is not a count of a known event";
         return {};
     }
-    const nlohmann::json& known = spec.at("fields");
+    const nlohmann::json& known = entry.at("fields");
     for (const auto& [key, value] : fields.items()) {
         auto field = known.find(key);
         if (field == known.end())

@@ -69,21 +69,21 @@ def misfit(e):
     name = e.get("event")
     if name not in _table:
         return f"event {name!r} is not in the trace's table"
-    spec = _table[name]
-    if spec.get("counted-only"):
+    entry = _table[name]
+    if entry.get("counted-only"):
         return f"event {name!r} is only ever counted"
     if not TYPES["int"](e.get("t")):
         return "no time"
     fields = {k: v for k, v in e.items() if k not in ("event", "t")}
-    if spec.get("counts"):
+    if entry.get("counts"):
         bad = [k for k, v in fields.items() if k not in _table or not TYPES["int"](v)]
         return f"{bad[0]!r} is not a count of a known event" if bad else None
     for k, v in fields.items():
-        if k not in spec["fields"]:
+        if k not in entry["fields"]:
             return f"field {k!r} is not in the trace's table"
-        if not TYPES[spec["fields"][k]["type"]](v):
-            return f"field {k!r} is not of type {spec['fields'][k]['type']}"
-    for k, f in spec["fields"].items():
+        if not TYPES[entry["fields"][k]["type"]](v):
+            return f"field {k!r} is not of type {entry['fields'][k]['type']}"
+    for k, f in entry["fields"].items():
         if not f.get("optional") and k not in fields:
             return f"field {k!r} is missing"
     return None
