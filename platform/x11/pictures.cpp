@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/gfx/pixels32.h"
+
 namespace platform::x11 {
 
 PictureWriter::PictureWriter(const Connection& conn) : conn_(conn) {
@@ -57,38 +59,31 @@ bool PictureWriter::fit(int width, int height) {
 }
 
 // The common 32-bit pixels in the machine's own byte order are written
-// directly; anything else goes through Xlib's per-pixel call.  Enlarged, a
-// row is written once and copied for the block's other rows.
+// directly; anything else goes through Xlib's per-pixel call.
 void PictureWriter::fill(const gfx::Surface& s, const gfx::Rect& r, std::uint8_t clear,
                          int scale) {
     XImage& img = *image_;
+    auto value = [&](std::uint8_t c) { return pixel(c < gfx::kNoColor ? c : clear); };
     bool direct =
         img.bits_per_pixel == 32 &&
         img.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    auto value = [&](std::uint8_t c) { return pixel(c < gfx::kNoColor ? c : clear); };
-    const std::size_t stride = static_cast<std::size_t>(img.bytes_per_line) / 4;
+    if (direct) {
+        gfx::Pixel32Table values{};
+        for (std::size_t c = 0; c < 16; ++c)
+            values[c] = static_cast<std::uint32_t>(value(static_cast<std::uint8_t>(c)));
+        values[16] = static_cast<std::uint32_t>(value(gfx::kNoColor));
+        gfx::WritePixels32(s, r, scale, values, buffer_.data(),
+                           static_cast<std::size_t>(img.bytes_per_line) / 4, row_);
+        return;
+    }
     const int width = r.width() * scale;
     row_.resize(static_cast<std::size_t>(r.width()));
-    const std::uint8_t* src = row_.data();
     for (int y = r.top; y < r.bottom; ++y) {
         s.readRow(r.left, y, r.width(), row_.data());
         const int top = (y - r.top) * scale;
-        if (direct) {
-            std::uint32_t* row = buffer_.data() + static_cast<std::size_t>(top) * stride;
-            if (scale == 1) {
-                for (int x = 0; x < r.width(); ++x)
-                    row[x] = static_cast<std::uint32_t>(value(src[x]));
-                continue;
-            }
-            for (int x = 0; x < r.width(); ++x)
-                std::fill_n(row + x * scale, scale, static_cast<std::uint32_t>(value(src[x])));
-            for (int k = 1; k < scale; ++k)
-                std::copy_n(row, width, row + static_cast<std::size_t>(k) * stride);
-        } else {
-            for (int k = 0; k < scale; ++k)
-                for (int x = 0; x < width; ++x)
-                    XPutPixel(&img, x, top + k, value(src[x / scale]));
-        }
+        for (int k = 0; k < scale; ++k)
+            for (int x = 0; x < width; ++x)
+                XPutPixel(&img, x, top + k, value(row_[static_cast<std::size_t>(x / scale)]));
     }
 }
 

@@ -1,0 +1,71 @@
+// The connection to the Wayland compositor and the globals it offers.
+//
+// Everything on Wayland starts from the registry: the compositor announces
+// its interfaces (shared memory, the seat, the outputs, the shells) and the
+// client binds those it needs.  Connection binds them once, at the start,
+// and keeps the outputs current as they come and go.  The other parts of the
+// Wayland desktop take the objects they need from here; none binds its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/geometry.h"
+
+struct wl_compositor;
+struct wl_display;
+struct wl_output;
+struct wl_registry;
+struct wl_seat;
+struct wl_shm;
+struct xdg_wm_base;
+struct zwlr_foreign_toplevel_manager_v1;
+struct zwlr_layer_shell_v1;
+
+namespace platform::wayland {
+
+struct Output {
+    wl_output* output = nullptr;
+    std::uint32_t name = 0;   // the registry's name for it
+    gfx::Rect rect;           // in the compositor's layout, logical pixels
+    int scale = 1;            // the output's buffer scale
+    std::string connector;    // "HEADLESS-1", "DP-2"
+};
+
+struct Globals {
+    wl_display* display = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    wl_seat* seat = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;
+    zwlr_foreign_toplevel_manager_v1* toplevels = nullptr;  // may be missing
+    std::vector<Output> outputs;
+};
+
+class Connection {
+public:
+    // Connects to $WAYLAND_DISPLAY and binds the globals, with the round
+    // trips that takes.  Throws std::runtime_error when there is no
+    // compositor to connect to.
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const Globals& globals() const { return globals_; }
+    wl_display* display() const { return globals_.display; }
+
+    // Called after an output came, went or changed its size or scale.
+    void onOutputsChanged(std::function<void()> f) { outputsChanged_ = std::move(f); }
+
+private:
+    Globals globals_;
+    wl_registry* registry_ = nullptr;
+    std::function<void()> outputsChanged_;
+};
+
+}  // namespace platform::wayland
