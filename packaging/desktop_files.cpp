@@ -52,11 +52,13 @@ bool WriteEntry(const fs::path& folder) {
 // The hand-drawn picture for `size`, or the 32-pixel icon scaled to it.
 bool IconAt(const gfx::Surface& icon32, const fs::path& pictures, int size, gfx::Surface* out) {
     const fs::path file = pictures / ("skittrax-" + std::to_string(size) + ".txt");
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
         *out = gfx::scalePixelArt(icon32, size, size);
         return true;
     }
+    std::ifstream in(file);
+    if (!in) return Fail("cannot read " + file.string());
     std::ostringstream text;
     text << in.rdbuf();
     std::string error;

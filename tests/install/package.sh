@@ -43,7 +43,7 @@ if grep -q '^SKITTRAX_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   exit 0
 fi
 status=0
-lintian --pedantic --info --no-tag-display-limit "$deb" >"$WORK/lintian.log" 2>&1 || status=$?
+lintian --pedantic --info --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 || status=$?
 [ $status -le 1 ] || { cat "$WORK/lintian.log" >&2; fail "lintian did not run (status $status)"; }
 real=$(grep -E '^(E|W): |hardening-no-|unstripped-binary|binary-has-unneeded-section' "$WORK/lintian.log" || true)
 [ -z "$real" ] || { cat "$WORK/lintian.log" >&2; fail "lintian: $real"; }
