@@ -33,8 +33,11 @@ check_tree "$WORK/root" /usr
 "$WORK/root/usr/games/skittrax" --version | grep -q '^skittrax ' || fail "the packaged binary does not run"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 [ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fail "the package names a Homepage, and there is none"
-[ "$(dpkg-deb -f "$deb" Version)" = "$(dpkg-parsechangelog -l "$SOURCE/packaging/debian/changelog" -S Version)" ] ||
-  fail "the changelog's version is not the package's"
+version=$(dpkg-deb -f "$deb" Version)
+[ "$version" = "$(dpkg-parsechangelog -l "$SOURCE/packaging/debian/changelog" -S Version)" ] ||
+  fail "the changelog's version is not the package's ($version)"
+grep -q "<release version=\"$version\"" "$WORK/root/usr/share/metainfo/example.skittrax.skittrax.metainfo.xml" ||
+  fail "the metainfo has no release $version"
 
 # lintian, pedantic, in a build meant for a package: the sanitizer build
 # makes no hardened binary, by design.
