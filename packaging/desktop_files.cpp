@@ -1,19 +1,30 @@
 // A tool the build runs: writes SkitTrax's menu entry and its icon for the
-// hicolor theme at the usual sizes, drawn from the program's own icon sprite
-// by the program's own pixel-art scaling, into the folder it is given:
+// hicolor theme, into the folder it is given:
 //
-//   desktop_files FOLDER SIZE...
+//   desktop_files FOLDER PICTURES SIZE...
 //   FOLDER/skittrax.desktop
 //   FOLDER/icons/hicolor/SIZExSIZE/apps/skittrax.png   for each SIZE
+//   FOLDER/icons/hicolor/scalable/apps/skittrax.svg
+//
+// A size with a picture of its own, PICTURES/skittrax-SIZE.txt (drawn by hand
+// in the sprites' text form), gets that picture: the program's 32-pixel icon
+// shrunk to 16 or 22 pixels loses its legs, and grown by a fraction it turns
+// jagged.  Other sizes are the 32-pixel icon grown by the program's pixel-art
+// scaling, crisp at whole multiples.  The scalable icon is the 32-pixel icon
+// as one square per pixel, so that it stays pixel art at any size.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "packaging/desktop_entry.h"
 #include "platform/gfx/pixel_scale.h"
 #include "platform/gfx/png_io.h"
+#include "platform/io/atomic_file.h"
 #include "resources/sprite_parse.h"
 
 namespace {
@@ -25,6 +36,12 @@ bool Fail(const std::string& why) {
     return false;
 }
 
+bool MakeFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return !ec || Fail("cannot create " + dir.string() + ": " + ec.message());
+}
+
 bool WriteEntry(const fs::path& folder) {
     std::string error;
     return packaging::WriteEntryFile(folder / "skittrax.desktop",
@@ -32,29 +49,88 @@ bool WriteEntry(const fs::path& folder) {
            Fail(error);
 }
 
-bool WriteIcons(const fs::path& folder, const std::vector<int>& sizes) {
+// The hand-drawn picture for `size`, or the 32-pixel icon scaled to it.
+bool IconAt(const gfx::Surface& icon32, const fs::path& pictures, int size, gfx::Surface* out) {
+    const fs::path file = pictures / ("skittrax-" + std::to_string(size) + ".txt");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        *out = gfx::scalePixelArt(icon32, size, size);
+        return true;
+    }
+    std::ifstream in(file);
+    if (!in) return Fail("cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const std::optional<gfx::Icon> drawn = resources::ParseSprite(text.str().c_str(), &error);
+    if (!drawn) return Fail(file.string() + ": " + error);
+    if (drawn->width != size || drawn->height != size)
+        return Fail(file.string() + ": the picture is " + std::to_string(drawn->width) + " x " +
+                    std::to_string(drawn->height) + ", not " + std::to_string(size) + " x " +
+                    std::to_string(size));
+    *out = gfx::iconPicture(*drawn);
+    return true;
+}
+
+std::string Hex(const gfx::Rgb& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+// One rectangle per run of one colour along a row; crispEdges keeps a
+// renderer from blurring the seams between them.
+std::string Svg(const gfx::Surface& picture) {
+    const int w = picture.width(), h = picture.height();
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                      "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
+                      "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            const std::uint8_t c = picture.at(x, y);
+            int end = x + 1;
+            while (end < w && picture.at(end, y) == c) ++end;
+            if (c < gfx::kNoColor)
+                svg += "  <rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                       "\" width=\"" + std::to_string(end - x) + "\" height=\"1\" fill=\"" +
+                       Hex(gfx::palette()[c]) + "\"/>\n";
+            x = end;
+        }
+    return svg + "</svg>\n";
+}
+
+bool WriteIcons(const fs::path& folder, const fs::path& pictures, const std::vector<int>& sizes) {
     const gfx::Icon* icon = resources::FindSprite("SKITTRAX");
     if (!icon) return Fail("the program has no SKITTRAX sprite");
-    const gfx::Surface picture = gfx::iconPicture(*icon);
+    const gfx::Surface icon32 = gfx::iconPicture(*icon);
+    const fs::path hicolor = folder / "icons" / "hicolor";
     for (int size : sizes) {
-        const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const fs::path dir = folder / "icons" / "hicolor" / name / "apps";
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) return Fail("cannot create " + dir.string() + ": " + ec.message());
+        const fs::path dir =
+            hicolor / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        gfx::Surface picture;
         std::string error;
-        if (!gfx::writePngTransparent(gfx::scalePixelArt(picture, size, size),
-                                      (dir / "skittrax.png").string(), &error))
+        if (!MakeFolder(dir) || !IconAt(icon32, pictures, size, &picture)) return false;
+        if (!gfx::writePngTransparent(picture, (dir / "skittrax.png").string(), &error))
             return Fail(error);
     }
-    return true;
+    const fs::path scalable = hicolor / "scalable" / "apps";
+    std::string error;
+    if (!MakeFolder(scalable)) return false;
+    return platform::io::ReplaceFileContents(scalable / "skittrax.svg", Svg(icon32), &error) ||
+           Fail(error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "Usage: desktop_files FOLDER PICTURES SIZE...\n");
+        return 2;
+    }
     std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 3; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size < 1 || size > 1024) {
             std::fprintf(stderr, "desktop_files: bad icon size '%s'\n", argv[i]);
@@ -62,16 +138,7 @@ int main(int argc, char** argv) {
         }
         sizes.push_back(size);
     }
-    if (argc < 3) {
-        std::fprintf(stderr, "Usage: desktop_files FOLDER SIZE...\n");
-        return 2;
-    }
     const fs::path folder = argv[1];
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        Fail("cannot create " + folder.string() + ": " + ec.message());
-        return 1;
-    }
-    return WriteEntry(folder) && WriteIcons(folder, sizes) ? 0 : 1;
+    if (!MakeFolder(folder)) return 1;
+    return WriteEntry(folder) && WriteIcons(folder, argv[2], sizes) ? 0 : 1;
 }

@@ -11,8 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-package
 scripts/deps.sh package
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKITTRAX_TESTS=OFF \
-      -DSKITTRAX_BENCH=OFF >/dev/null
+# The prefix is the package's, so that the man page and --help name the
+# example scenario where the package puts it.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+      -DSKITTRAX_TESTS=OFF -DSKITTRAX_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)"
 rm -f "$dir"/skittrax_*.deb  # an older version's package would make two
 (cd "$dir" && cpack -G DEB >/dev/null)

@@ -12,7 +12,7 @@ TEST(DesktopEntry, ExecValueQuotesWhatTheRulesReserve) {
         std::vector<std::string> args;
         const char* exec;  // as written in the file
     } cases[] = {
-        {{"/usr/bin/skittrax"}, "/usr/bin/skittrax"},
+        {{"/usr/games/skittrax"}, "/usr/games/skittrax"},
         {{"/opt/my games/skittrax"}, R"("/opt/my games/skittrax")"},
         {{"/home/jo/it's/skittrax"}, R"("/home/jo/it's/skittrax")"},
         {{"/x/$HOME/skittrax"}, R"("/x/\\$HOME/skittrax")"},
@@ -22,11 +22,11 @@ TEST(DesktopEntry, ExecValueQuotesWhatTheRulesReserve) {
         {{"/x/tick`s"}, R"("/x/tick\\`s")"},
         {{"/x/ünïcode/skittrax"}, "/x/ünïcode/skittrax"},
         // The options kept for the start at login, each argument quoted on its own.
-        {{"/usr/bin/skittrax", "/nomin", "--config-dir", "/home/jo/cfg", "--scale", "2"},
-         "/usr/bin/skittrax /nomin --config-dir /home/jo/cfg --scale 2"},
+        {{"/usr/games/skittrax", "/nomin", "--config-dir", "/home/jo/cfg", "--scale", "2"},
+         "/usr/games/skittrax /nomin --config-dir /home/jo/cfg --scale 2"},
         {{"/opt/my games/skittrax", "--config-dir", "/h/a \"b\" $c 50% d\\e"},
          R"("/opt/my games/skittrax" --config-dir "/h/a \\"b\\" \\$c 50%% d\\\\e")"},
-        {{"/usr/bin/skittrax", "--config-dir", ""}, R"(/usr/bin/skittrax --config-dir "")"},
+        {{"/usr/games/skittrax", "--config-dir", ""}, R"(/usr/games/skittrax --config-dir "")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exec);
@@ -49,7 +49,7 @@ TEST(DesktopEntry, WhatNoEntryCanHoldIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(packaging::UnwritableInEntry(c.text), c.why);
-        EXPECT_EQ(packaging::ExecValue({"/usr/bin/skittrax", "--config-dir", c.text}),
+        EXPECT_EQ(packaging::ExecValue({"/usr/games/skittrax", "--config-dir", c.text}),
                   std::nullopt);
     }
     EXPECT_EQ(packaging::UnwritableInEntry("/x/€ and 𝄞"), "");
