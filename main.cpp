@@ -7,6 +7,7 @@
 //   skittrax --playground [WxH]    the simulated desktop in an X11 window
 //   skittrax --autostart on|off    start at login (with the options given
 //                                  that matter there), or no longer
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -49,11 +50,12 @@ const char kUsage[] =
     "                        /nomin, --config-dir and --scale given with 'on' are\n"
     "                        kept for the start at login\n"
     "\n"
-    "Options:\n"
-    "  --seconds N           length of the recorded demo in desktop seconds (30)\n"
+    "Options (an option's value may also follow an '=': --scale=2):\n"
+    "  --seconds N           with --record: the demo's length in desktop seconds (30)\n"
     "  --scale N             show each pixel as N x N (1 to 4): on the X11 desktop and\n"
     "                        in the playground by default as the screen's resolution\n"
-    "                        asks (2 from 192 dpi), in a recorded demo 1\n"
+    "                        asks (2 from 192 dpi), in a recorded demo 1; on the X11\n"
+    "                        desktop at most what leaves a 640x480 screen\n"
     "  --config-dir DIR      keep SKITTRAX.INI in DIR instead of\n"
     "                        $XDG_CONFIG_HOME/skittrax (~/.config/skittrax)\n"
     "  --nomin, /nomin       do not minimize the other windows at start (any case)\n"
@@ -76,14 +78,16 @@ const char kUsage[] =
     "     to its end; --help and --version\n"
     "  1  no X display could be opened; the demo GIF could not be written;\n"
     "     --autostart could not write or remove its entry\n"
-    "  2  a bad command line; a script that cannot be read, a bad scenario line or\n"
-    "     a scenario command that could not be carried out\n";
+    "  2  a bad command line, also a --scale too large for the screen; a script\n"
+    "     that cannot be read, a bad scenario line or a scenario command that could\n"
+    "     not be carried out\n";
 
 struct Args {
     std::string mode;  // "", "script", "record", "playground", "autostart"
     std::string file;
     std::string size;
     int seconds = 30;
+    bool secondsGiven = false;
     std::optional<int> scale;
     std::optional<std::string> configDir;
     bool noMin = false;  // --nomin or /nomin, once or more
@@ -100,76 +104,195 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Anything that is not an option is refused: on the real desktop a typo such as "nomin" or
-// "-nomin" would otherwise minimize every window.  The hint names the option it resembles.
-[[noreturn]] void Unknown(const std::string& s) {
-    static const char* const kOptions[] = {"help",       "version",    "script",
-                                           "record",     "seconds",    "scale",
-                                           "config-dir", "playground", "autostart"};
-    std::string word = Lower(s);
-    word.erase(0, word.find_first_not_of("-/"));
-    if (word == "nomin")
-        Fail("unknown argument '" + s + "'", "Did you mean '/nomin' or '--nomin'?");
-    for (const char* o : kOptions)
-        if (word == o)
-            Fail("unknown argument '" + s + "'", std::string("Did you mean '--") + o + "'?");
-    Fail("unknown argument '" + s + "'");
-}
-
 void SetMode(Args& a, const std::string& mode) {
     if (!a.mode.empty())
         Fail("--" + a.mode + " and --" + mode + " are two modes; give one of them");
     a.mode = mode;
 }
 
+// A whole number from lo to hi, or nothing.
+std::optional<int> Number(const std::string& v, long lo, long hi) {
+    char* end = nullptr;
+    errno = 0;
+    long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || !end || *end || errno || n < lo || n > hi) return std::nullopt;
+    return static_cast<int>(n);
+}
+
+// How an option takes its value: none (--nomin), always (--scale 2 or
+// --scale=2), or only when one follows that is not another option
+// (--playground, --playground 800x600).
+enum class Takes { Nothing, Value, MaybeValue };
+
+using Value = std::optional<std::string>;
+
+struct Option {
+    const char* name;   // after "--"
+    const char* alias;  // another spelling of the whole argument, or nullptr
+    Takes takes;
+    const char* what;  // what the value is, for "needs ..."
+    void (*apply)(Args&, const Value&);
+};
+
+// Every option, one row each.
+const Option kOptions[] = {
+    {"help", "-h", Takes::Nothing, nullptr,
+     [](Args&, const Value&) {
+         std::fputs(kUsage, stdout);
+         std::exit(0);
+     }},
+    {"version", nullptr, Takes::Nothing, nullptr,
+     [](Args&, const Value&) {
+         std::printf("skittrax %s\n", SKITTRAX_VERSION);
+         std::exit(0);
+     }},
+    {"script", nullptr, Takes::Value, "a file",
+     [](Args& a, const Value& v) {
+         SetMode(a, "script");
+         a.file = *v;
+     }},
+    {"record", nullptr, Takes::Value, "a file",
+     [](Args& a, const Value& v) {
+         SetMode(a, "record");
+         a.file = *v;
+         if (a.file.empty()) Fail("--record needs a file name, such as demo.gif");
+     }},
+    {"playground", nullptr, Takes::MaybeValue, "a size",
+     [](Args& a, const Value& v) {
+         SetMode(a, "playground");
+         if (v && v->empty()) Fail("--playground= needs a size, such as 800x600");
+         a.size = v.value_or("");
+     }},
+    {"autostart", nullptr, Takes::Value, "on or off",
+     [](Args& a, const Value& v) {
+         SetMode(a, "autostart");
+         a.file = *v;
+         if (a.file != "on" && a.file != "off") Fail("--autostart takes on or off");
+     }},
+    {"seconds", nullptr, Takes::Value, "a number",
+     [](Args& a, const Value& v) {
+         auto n = Number(*v, 1, 3600);
+         if (!n) Fail("--seconds takes 1 to 3600");
+         a.seconds = *n;
+         a.secondsGiven = true;
+     }},
+    {"scale", nullptr, Takes::Value, "a number",
+     [](Args& a, const Value& v) {
+         a.scale = Number(*v, 1, 4);
+         if (!a.scale) Fail("--scale takes 1 to 4");
+     }},
+    {"config-dir", nullptr, Takes::Value, "a folder",
+     [](Args& a, const Value& v) { a.configDir = *v; }},
+    // /nomin is the switch the program's own command line knows, in any case.
+    {"nomin", "/nomin", Takes::Nothing, nullptr, [](Args& a, const Value&) { a.noMin = true; }},
+};
+
+// A word as it is compared with the options' names: lower case, with no
+// dashes or underscores ("--No_Min" is "nomin").
+std::string Squashed(const std::string& s) {
+    std::string out;
+    for (char c : Lower(s))
+        if (c != '-' && c != '_') out += c;
+    return out;
+}
+
+// The edit distance, a swap of two neighbours counting as one edit.
+std::size_t Distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                                d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// The options an unknown argument was probably meant to be: the same name
+// spelled otherwise (-record, /scale, --no-min); else the options whose
+// names it begins (-n, --scal); else those within an edit or two
+// (--recrod, --nomim).
+std::vector<const Option*> NearMisses(const std::string& arg) {
+    std::string word = arg.substr(0, arg.find('='));
+    word.erase(0, word.find_first_not_of("-/"));
+    word = Squashed(word);
+    std::vector<const Option*> found;
+    if (word.empty()) return found;
+    for (const Option& o : kOptions)
+        if (word == Squashed(o.name)) return {&o};
+    for (const Option& o : kOptions)
+        if (Squashed(o.name).starts_with(word)) found.push_back(&o);
+    if (!found.empty()) return found;
+    std::size_t best = 3;
+    for (const Option& o : kOptions) {
+        const std::string name = Squashed(o.name);
+        const std::size_t allowed = name.size() >= 6 ? 2 : 1;
+        const std::size_t d = Distance(word, name);
+        if (d > allowed || d >= word.size() || d > best) continue;
+        if (d < best) found.clear();
+        best = d;
+        found.push_back(&o);
+    }
+    return found;
+}
+
+// Anything that is not an option is refused: on the real desktop a typo such as "nomin" or
+// "-nomin" would otherwise minimize every window.  The hint names the options it resembles.
+[[noreturn]] void Unknown(const std::string& s) {
+    std::vector<const Option*> near = NearMisses(s);
+    if (near.empty()) Fail("unknown argument '" + s + "'");
+    std::string hint = "Did you mean ";
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        if (i > 0) hint += i + 1 == near.size() ? " or " : ", ";
+        if (near[i]->alias && near[i]->alias[0] == '/')
+            hint += std::string("'") + near[i]->alias + "' or ";
+        hint += std::string("'--") + near[i]->name + "'";
+    }
+    Fail("unknown argument '" + s + "'", hint + "?");
+}
+
+const Option* Named(const std::string& name) {
+    for (const Option& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+const Option* Aliased(const std::string& arg) {
+    for (const Option& o : kOptions)
+        if (o.alias && (o.alias[0] == '/' ? Lower(arg) == o.alias : arg == o.alias)) return &o;
+    return nullptr;
+}
+
 Args Parse(int argc, char** argv) {
     Args a;
     for (int i = 1; i < argc; ++i) {
-        std::string s = argv[i];
-        auto value = [&](const char* what) {
-            if (i + 1 >= argc) Fail(std::string("option '") + s + "' needs " + what);
-            return std::string(argv[++i]);
-        };
-        if (s == "--help" || s == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else if (s == "--version") {
-            std::printf("skittrax %s\n", SKITTRAX_VERSION);
-            std::exit(0);
-        } else if (s == "--script") {
-            SetMode(a, "script");
-            a.file = value("a file");
-        } else if (s == "--record") {
-            SetMode(a, "record");
-            a.file = value("a file");
-            if (a.file.empty()) Fail("--record needs a file name, such as demo.gif");
-        } else if (s == "--playground") {
-            SetMode(a, "playground");
-            if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '/') a.size = argv[++i];
-        } else if (s == "--autostart") {
-            SetMode(a, "autostart");
-            a.file = value("on or off");
-            if (a.file != "on" && a.file != "off") Fail("--autostart takes on or off");
-        } else if (s == "--seconds") {
-            std::string v = value("a number");
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end || n < 1 || n > 3600) Fail("--seconds takes 1 to 3600");
-            a.seconds = static_cast<int>(n);
-        } else if (s == "--scale") {
-            std::string v = value("a number");
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || !end || *end || n < 1 || n > 4) Fail("--scale takes 1 to 4");
-            a.scale = static_cast<int>(n);
-        } else if (s == "--config-dir") {
-            a.configDir = value("a folder");
-        } else if (s == "--nomin" || Lower(s) == "/nomin") {
-            a.noMin = true;
-        } else {
-            Unknown(s);
+        const std::string s = argv[i];
+        if (const Option* o = Aliased(s)) {
+            o->apply(a, std::nullopt);
+            continue;
         }
+        const std::size_t equals = s.find('=');
+        const Option* o = s.starts_with("--") ? Named(s.substr(2, equals - 2)) : nullptr;
+        if (!o) Unknown(s);
+        const std::string option = "--" + std::string(o->name);
+        Value value;
+        if (equals != std::string::npos) {
+            if (o->takes == Takes::Nothing) Fail("option '" + option + "' takes no value");
+            value = s.substr(equals + 1);
+        } else if (o->takes == Takes::Value) {
+            if (i + 1 >= argc) Fail("option '" + option + "' needs " + o->what);
+            value = argv[++i];
+        } else if (o->takes == Takes::MaybeValue && i + 1 < argc && argv[i + 1][0] != '-' &&
+                   argv[i + 1][0] != '/') {
+            value = argv[++i];
+        }
+        o->apply(a, value);
     }
+    if (a.secondsGiven && a.mode != "record")
+        Fail("--seconds is the length of a recorded demo; it goes with --record");
     return a;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace platform::x11 {
 
@@ -88,7 +89,12 @@ static_assert(kAtomNames.size() * sizeof(Atom) == sizeof(Atoms), "a name for eve
 
 Connection::Connection() {
     dpy_ = XOpenDisplay(nullptr);
-    if (!dpy_) throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
+    if (!dpy_) {
+        // XDisplayName is what XOpenDisplay tried: $DISPLAY, or "" when unset.
+        const std::string name = XDisplayName(nullptr);
+        throw std::runtime_error(name.empty() ? "cannot open an X display: DISPLAY is not set"
+                                              : "cannot open the X display " + name);
+    }
     screen_ = DefaultScreen(dpy_);
     root_ = RootWindow(dpy_, screen_);
     XSetErrorHandler(&OnError);

@@ -41,6 +41,7 @@ OwnWindow::OwnWindow(const Connection& conn, PictureWriter& writer, Scale scale,
       area_(area),
       width_(scale.up(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.width()))),
       height_(scale.up(kind == Kind::TrayIcon ? kTraySize : std::max(1, area.height()))),
+      shown_{0, 0, width_, height_},
       surface_(std::max(1, area.width()), std::max(1, area.height()),
                static_cast<gfx::Color>(Icon(kind) ? gfx::kNoColor : kUndrawn)) {
     Display* d = conn.display();
@@ -113,8 +114,36 @@ void OwnWindow::resizeInTray(int width, int height) {
     if (width < 1 || height < 1 || (width == width_ && height == height_)) return;
     width_ = width;
     height_ = height;
+    shown_ = shown_.intersect({0, 0, width_, height_});
+    if (shown_.empty()) shown_ = {0, 0, width_, height_};
     newPicture();
     changed_.add(surface_.bounds());
+}
+
+void OwnWindow::shownInTray(const gfx::Rect& part) {
+    gfx::Rect shown = part.intersect({0, 0, width_, height_});
+    if (shown.empty() || shown == shown_) return;
+    shown_ = shown;
+    changed_.add(surface_.bounds());
+}
+
+// A tray that shows the whole window at a size the icon fits gets a picture
+// of the window's size, whatever its proportions, as trays expect.  Else the
+// picture is square: the tray's size times the largest scale that fits the
+// part shown, or as large as that part when even scale 1 does not fit.
+gfx::Rect OwnWindow::trayPicture() const {
+    const gfx::Rect whole{0, 0, width_, height_};
+    const int room = std::min(shown_.width(), shown_.height());
+    if (shown_ == whole && room >= scale_.up(kTraySize)) return whole;
+    int side = room;
+    for (int n = scale_.factor(); n >= 1; --n)
+        if (kTraySize * n <= room) {
+            side = kTraySize * n;
+            break;
+        }
+    const int left = shown_.left + (shown_.width() - side) / 2;
+    const int top = shown_.top + (shown_.height() - side) / 2;
+    return {left, top, left + side, top + side};
 }
 
 void OwnWindow::changed(const gfx::Region& screenArea) {
@@ -128,7 +157,11 @@ void OwnWindow::push() {
     if (changed_.empty() || !conn_.alive()) return;
     Display* d = conn_.display();
     if (kind_ == Kind::TrayIcon) {
-        gfx::Surface picture = gfx::scalePixelArt(surface_, width_, height_);
+        const gfx::Rect at = trayPicture();
+        gfx::Surface picture(width_, height_, static_cast<gfx::Color>(gfx::kNoColor));
+        gfx::Region all(picture.bounds());
+        picture.copyFrom(gfx::scalePixelArt(surface_, at.width(), at.height()),
+                         {0, 0, at.width(), at.height()}, at.left, at.top, all);
         writer_.put(picture_, gc_, picture, picture.bounds(), 0, 0);
         setShape(picture, 1);
         XClearWindow(d, win_);
@@ -174,8 +207,13 @@ bool OwnWindow::answersOwnMove(int x, int y) {
 }
 
 std::pair<int, int> OwnWindow::toScreen(int x, int y) const {
-    if (kind_ == Kind::TrayIcon)
-        return {area_.left + x * area_.width() / width_, area_.top + y * area_.height() / height_};
+    if (kind_ == Kind::TrayIcon) {
+        const gfx::Rect at = trayPicture();
+        x = std::clamp(x - at.left, 0, at.width() - 1);
+        y = std::clamp(y - at.top, 0, at.height() - 1);
+        return {area_.left + x * area_.width() / at.width(),
+                area_.top + y * area_.height() / at.height()};
+    }
     return {area_.left + scale_.down(x), area_.top + scale_.down(y)};
 }
 

@@ -8,7 +8,9 @@
 // What the core drew is sent when the message loop runs dry (push).  An icon
 // is shaped to its opaque pixels, so the desktop shows around it.  In the
 // tray the window has the size the tray gives it and shows the picture
-// scaled to fit.
+// scaled to fit; a tray that leaves the window larger than the slot it
+// shows (the window's minimum size, kept, in a panel lower than that) gets
+// the picture at the largest scale that fits the slot, in the slot's middle.
 #pragma once
 
 #include <deque>
@@ -46,6 +48,10 @@ public:
     void place(const gfx::Rect& area);
     // The tray gave the window this size.
     void resizeInTray(int width, int height);
+    // The part of the window the tray shows, in the window's coordinates.
+    void shownInTray(const gfx::Rect& part);
+    // Where the tray's picture lies in the window.
+    gfx::Rect trayPicture() const;
     // The core drew over this screen area.
     void changed(const gfx::Region& screenArea);
     // Sends the pixels drawn since the last push.
@@ -74,6 +80,7 @@ private:
     Kind kind_;
     gfx::Rect area_;
     int width_, height_;  // of the X window
+    gfx::Rect shown_;     // in a tray: the part of the window it shows
     XWindow win_ = 0;
     Pixmap picture_ = 0;
     GC gc_ = nullptr;

@@ -20,18 +20,41 @@ bool Viewable(const Connection& conn, XWindow w) {
     return XGetWindowAttributes(conn.display(), w, &a) && a.map_state == IsViewable;
 }
 
-// The window on the root that holds w (a few round trips: asked when an
-// icon docks, never on a step).
-XWindow RootChildOf(Display* d, XWindow w) {
-    for (int depth = 0; depth < 16; ++depth) {
-        XWindow root = 0, parent = 0, *children = nullptr;
+struct Holder {
+    XWindow rootChild = 0;  // the window on the root that holds w; 0: none found
+    gfx::Rect shown;        // the part of w its ancestors leave in sight, in w's coordinates
+};
+
+// Where w lies: the root's child that holds it, and how much of it the
+// windows it lies in show.  A tray may keep an icon at the size it asked for
+// inside a panel lower than that, which shows only a band of it.  (A few
+// round trips: asked when an icon docks or the tray resizes it, never on a
+// step.)
+Holder HolderOf(Display* d, XWindow w) {
+    XWindow root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(d, w, &root, &x, &y, &width, &height, &border, &depth)) return {};
+    Holder h{0, {0, 0, static_cast<int>(width), static_cast<int>(height)}};
+    int offsetX = 0, offsetY = 0;  // w's corner in the coordinates of the window looked at
+    for (int level = 0; level < 16; ++level) {
+        XWindow parent = 0, *children = nullptr;
         unsigned n = 0;
-        if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &n)) return {};
         if (children) XFree(children);
-        if (!parent || parent == root) return w;
+        if (!parent || parent == root) return {w, h.shown};
+        offsetX += x + static_cast<int>(border);
+        offsetY += y + static_cast<int>(border);
         w = parent;
+        if (!XGetGeometry(d, w, &root, &x, &y, &width, &height, &border, &depth)) return {};
+        h.shown = h.shown.intersect({-offsetX, -offsetY, static_cast<int>(width) - offsetX,
+                                     static_cast<int>(height) - offsetY});
     }
-    return 0;
+    return {};
+}
+
+XWindow RootChildOf(Display* d, XWindow w) {
+    return HolderOf(d, w).rootChild;
 }
 
 }  // namespace
@@ -49,16 +72,21 @@ void OwnWindows::onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& 
     placeInTray(hwnd, x);
 }
 
-// Where the tray shows the icon is where the layer's table has it, so that
-// its menu opens there and a roach hiding under it hides where it really
-// is.  The tray's own window on the root is remembered: when it moves, so
-// does the icon.
+// Where the tray shows the icon's picture is where the layer's table has
+// the icon, so that its menu opens there and a roach hiding under it hides
+// where it really is.  The tray's own window on the root is remembered: when
+// it moves, so does the icon.
 void OwnWindows::placeInTray(HWND hwnd, OwnWindow& x) {
     Display* d = conn_.display();
+    const Holder holder = HolderOf(d, x.id());
+    if (!holder.shown.empty()) x.shownInTray(holder.shown);
+    const gfx::Rect picture = x.trayPicture();
     int rx = 0, ry = 0;
     XWindow child = 0;
-    if (!XTranslateCoordinates(d, x.id(), conn_.root(), 0, 0, &rx, &ry, &child)) return;
-    tray_.heldIn(RootChildOf(d, x.id()));
+    if (!XTranslateCoordinates(d, x.id(), conn_.root(), picture.left, picture.top, &rx, &ry,
+                               &child))
+        return;
+    tray_.heldIn(holder.rootChild);
     std::tie(rx, ry) = toLayer(rx, ry);
     gfx::Rect r = IconShownAt(hwnd, rx, ry);
     if (r.empty()) return;

@@ -3,6 +3,7 @@
 #include <X11/Xresource.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,7 +13,6 @@ namespace platform::x11 {
 namespace {
 
 constexpr double kBaseDpi = 96.0;
-constexpr int kMinWidth = 640, kMinHeight = 480;
 constexpr double kInchMm = 25.4;
 
 // Xft.dpi from the RESOURCE_MANAGER string Xlib read when the display was
@@ -71,6 +71,18 @@ double RandrDpi(const Connection& conn) {
     return 0;
 }
 
+// The core screen's horizontal resolution, from the size in millimetres the
+// server gave it; 0 when it gave none.  The server keeps whole millimetres,
+// rounded from the resolution it was started with: `Xvfb -dpi 192` on 1600
+// pixels states 212 mm, which is 191.7 dpi.  Half a millimetre less is the
+// highest resolution that rounds to that size, and never below the one given.
+double CoreDpi(const Connection& conn) {
+    Display* d = conn.display();
+    const int mm = DisplayWidthMM(d, conn.screen());
+    if (mm <= 0) return 0;
+    return DisplayWidth(d, conn.screen()) * kInchMm / (mm - 0.5);
+}
+
 }  // namespace
 
 int ScaleForDpi(double dpi, int screenWidth, int screenHeight) {
@@ -79,13 +91,19 @@ int ScaleForDpi(double dpi, int screenWidth, int screenHeight) {
     // undefined behaviour.  Anything past the largest scale is that scale.
     double ratio = dpi > 0 ? dpi / kBaseDpi + 1e-6 : 1;  // NaN is not > 0
     int n = ratio >= Scale::kMax ? Scale::kMax : ratio < 1 ? 1 : static_cast<int>(ratio);
-    while (n > 1 && (screenWidth / n < kMinWidth || screenHeight / n < kMinHeight)) --n;
+    return std::min(n, LargestScaleFor(screenWidth, screenHeight));
+}
+
+int LargestScaleFor(int screenWidth, int screenHeight) {
+    int n = Scale::kMax;
+    while (n > 1 && (screenWidth / n < kMinScreenWidth || screenHeight / n < kMinScreenHeight)) --n;
     return n;
 }
 
 double DisplayDpi(const Connection& conn) {
     if (double dpi = ResourceDpi(conn.display()); dpi > 0) return dpi;
     if (double dpi = RandrDpi(conn); dpi > 0) return dpi;
+    if (double dpi = CoreDpi(conn); dpi > 0) return dpi;
     return kBaseDpi;
 }
 

@@ -39,14 +39,24 @@ private:
     int n_;
 };
 
+// The program's screen must be at least this large: its dialogs and its
+// icon's menu are laid out for a 640 x 480 desktop.
+constexpr int kMinScreenWidth = 640, kMinScreenHeight = 480;
+
+// The largest scale that leaves the program a screen of at least 640 x 480
+// on a screen of this size; 1 when even that does not.
+int LargestScaleFor(int screenWidth, int screenHeight);
+
 // The scale for a screen of this resolution: 1 below 192 dots per inch, 2
-// from 192, 3 from 288, 4 from 384, but never so large that the program's
-// screen would be smaller than 640 x 480.
+// from 192, 3 from 288, 4 from 384, but never larger than LargestScaleFor.
 int ScaleForDpi(double dpi, int screenWidth, int screenHeight);
 
 // The screen's resolution as the user's desktop states it (Xft.dpi in the
 // resource database), else as RandR measures it (the primary monitor's, or
-// the first one's, pixels over its millimetres), else 96.
+// the first one's, pixels over its millimetres), else as the core protocol
+// states the screen's size in millimetres, else 96.  (Virtual servers such
+// as Xvnc, Xvfb and many VMs give their RandR outputs no size, but set the
+// core screen's from their -dpi.)
 double DisplayDpi(const Connection& conn);
 
 // The scale this display asks for.

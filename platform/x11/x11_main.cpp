@@ -41,6 +41,21 @@ int RunSecondCopy(const ProgramInfo& program, const std::string& commandLine) {
 int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& program,
         const std::string& commandLine, const std::optional<std::string>& configDir,
         std::optional<int> scale) {
+    // A scale asked for that would leave too small a screen is a bad command
+    // line, refused before anything is claimed or shown.
+    if (scale) {
+        Display* d = conn.display();
+        const int width = DisplayWidth(d, conn.screen()), height = DisplayHeight(d, conn.screen());
+        if (const int largest = LargestScaleFor(width, height); *scale > largest) {
+            std::fprintf(stderr,
+                         "skittrax: --scale %d would leave a %d x %d screen on this %d x %d "
+                         "display, smaller than %d x %d\nThe largest scale that fits is %d: "
+                         "try 'skittrax --scale %d'.\n",
+                         *scale, width / *scale, height / *scale, width, height, kMinScreenWidth,
+                         kMinScreenHeight, largest, largest);
+            return 2;
+        }
+    }
     InstanceLock lock(conn);
     if (!lock.owned()) {
         int code = RunSecondCopy(program, commandLine);

@@ -12,7 +12,8 @@ namespace platform::x11 {
 // there, until it ends or is told to (a signal, a lost connection).
 // Returns the program's exit code; 1 when there is no display to run on.
 // scale: the screen's pixels per pixel of the program's; by default what
-// the display's resolution asks for (scale.h).
+// the display's resolution asks for (scale.h).  A scale that would leave
+// the program a screen smaller than 640 x 480 is refused with 2.
 int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
                  const std::optional<std::string>& configDir, std::optional<int> scale = {});
 

@@ -52,6 +52,57 @@ check "scale not a number"     2 "--scale takes 1 to 4"                  "" -- -
 check "scale with no number"   2 "option '--scale' needs a number"       "" -- --scale
 check "hint for -scale"        2 "Did you mean '--scale'?"               "" -- -scale 2
 
+# Every option that takes a value takes it after '=' too; one that takes none refuses one.
+check "--scale=2"              0 "" ""                                     -- --scale=2 --script /dev/null
+check "--scale= refused"       2 "--scale takes 1 to 4"                  "" -- --scale=
+check "--scale=5 refused"      2 "--scale takes 1 to 4"                  "" -- --scale=5
+check "--seconds= and --record=" 0 "" "wrote $WORK/eq.gif: a 1-second demo" -- --seconds=1 --record="$WORK/eq.gif"
+check "--config-dir= with '='" 0 "" "" -- --config-dir="$WORK/a=b" --script=/dev/null
+check "--autostart= checked"   2 "--autostart takes on or off"           "" -- --autostart=maybe
+check "--playground= empty"    2 "--playground= needs a size"            "" -- --playground=
+check "--playground=WxH"       2 "--playground takes a size like 800x600" "" -- --playground=9x9
+check "--nomin=1"              2 "option '--nomin' takes no value"       "" -- --nomin=1
+check "--help=x"               2 "option '--help' takes no value"        "" -- --help=x
+
+# A near miss names the options it resembles: the same name spelled otherwise, the start
+# of a name, or an edit or two away.  Anything else gets no guess.
+check "--no-min"               2 "Did you mean '/nomin' or '--nomin'?"   "" -- --no-min
+check "-n"                     2 "Did you mean '/nomin' or '--nomin'?"   "" -- -n
+check "/no_min"                2 "Did you mean '/nomin' or '--nomin'?"   "" -- /no_min
+check "/nomn"                  2 "Did you mean '/nomin' or '--nomin'?"   "" -- /nomn
+check "--scal"                 2 "Did you mean '--scale'?"               "" -- --scal 2
+check "--scal=2"               2 "Did you mean '--scale'?"               "" -- --scal=2
+check "--Scale"                2 "Did you mean '--scale'?"               "" -- --Scale 2
+check "--configdir"            2 "Did you mean '--config-dir'?"          "" -- --configdir x
+check "--recrod"               2 "Did you mean '--record'?"              "" -- --recrod x.gif
+check "--seconsd"              2 "Did you mean '--seconds'?"             "" -- --seconsd 3
+check "--halp"                 2 "Did you mean '--help'?"                "" -- --halp
+check "-s is three options"    2 "Did you mean '--script', '--seconds' or '--scale'?" "" -- -s
+check "-v"                     2 "Did you mean '--version'?"             "" -- -v
+no_guess() {
+  check "$@"
+  grep -q "Did you mean" "$WORK/err" && bad "$1: a guess for a word like no option: $(cat "$WORK/err")"
+}
+no_guess "no guess for hello"     2 "unknown argument 'hello'"    "" -- hello
+no_guess "no guess for --x"       2 "unknown argument '--x'"      "" -- --x
+no_guess "no guess for a number"  2 "unknown argument '2'"        "" -- 2
+no_guess "no guess for --"        2 "unknown argument '--'"       "" -- --
+
+# --seconds is the recorded demo's length: anywhere else it would be ignored.
+check "--seconds alone"        2 "--seconds is the length of a recorded demo; it goes with --record" "" -- --seconds 5
+check "--seconds with --script" 2 "it goes with --record"               "" -- --seconds 5 --script /dev/null
+check "--seconds, playground"  2 "it goes with --record"                 "" -- --playground --seconds=5
+
+# The display it could not open is named.
+(
+  failures=0
+  unset DISPLAY
+  check "DISPLAY not set"        1 "cannot open an X display: DISPLAY is not set" "" -- /nomin
+  DISPLAY=:4093 check "no server on :4093" 1 "cannot open the X display :4093" "" -- /nomin
+  DISPLAY=:4093 check "playground, no server" 1 "cannot open the X display :4093" "" -- --playground
+  exit "$failures"
+) || failures=$((failures + 1))
+
 # --autostart is a mode like the others: with another mode, in either order, nothing is written.
 autostart() {
   XDG_CONFIG_HOME=$WORK/config check "$@"

@@ -32,6 +32,17 @@ TEST(X11Scale, ResolutionChoosesTheScale) {
             << c.dpi << " dpi, " << c.width << "x" << c.height;
 }
 
+TEST(X11Scale, LargestScaleThatLeaves640x480) {
+    struct Case {
+        int width, height, largest;
+    } cases[] = {
+        {2560, 1920, 4}, {2559, 1920, 3}, {2560, 1919, 3}, {1920, 1080, 2},
+        {1280, 1024, 2}, {1279, 1024, 1}, {640, 480, 1},   {320, 200, 1},  // 1 always fits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LargestScaleFor(c.width, c.height), c.largest) << c.width << "x" << c.height;
+}
+
 TEST(X11Scale, PointsAndRectanglesBetweenTheTwo) {
     Scale two(2);
     EXPECT_EQ(two.up(gfx::Rect{3, 4, 35, 36}), (gfx::Rect{6, 8, 70, 72}));

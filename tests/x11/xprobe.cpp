@@ -24,6 +24,7 @@
 //                                       that asks to dock in a window it never
 //                                       maps; prints the owner's id
 //   xprobe shot FILE.png                write the whole screen as a PNG
+//   xprobe pixel X Y                    print the colour of a screen pixel, RRGGBB
 //
 // The screen is read from the root window with IncludeInferiors, which is
 // what a person sees, compositing manager or not.
@@ -172,6 +173,11 @@ int Count(Display* d, char** argv) {
     return 0;
 }
 
+int Pixel(Display* d, char** argv) {
+    std::printf("%06lx\n", Grab(d, Int(argv[0]), Int(argv[1]), 1, 1).front());
+    return 0;
+}
+
 // Over the whole screen less one or two areas (the second: our own icon).
 int Outside(Display* d, char** argv, int areas) {
     int a[2][4] = {};
@@ -312,7 +318,8 @@ int main(int argc, char** argv) {
                           {"count", 5, Count},         {"outside", 5, OutsideOne},
                           {"outside", 9, OutsideTwo},  {"owner", 1, Owner},
                           {"hold", 1, Hold},           {"hidden-tray", 1, HiddenTray},
-                          {"screen", 2, ResizeScreen}, {"shot", 1, Shot}};
+                          {"screen", 2, ResizeScreen}, {"shot", 1, Shot},
+                          {"pixel", 2, Pixel}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;
         Display* d = XOpenDisplay(nullptr);

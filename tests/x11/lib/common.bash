@@ -64,9 +64,10 @@ wait_until() {
   done
 }
 
-# start_x [WxH]: an Xvfb of our own on the first free display number.
+# start_x [WxH [XVFB_OPTION...]]: an Xvfb of our own on the first free display number.
 start_x() {
   local size=${1:-800x600} n
+  local options=("${@:2}")
   for n in $(seq 70 199); do
     # A server killed outright leaves its lock behind: a lock whose process
     # is gone frees the number.
@@ -74,7 +75,7 @@ start_x() {
       rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n" 2>/dev/null || true
     fi
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset "${options[@]}" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if wait_until 10 x_ready "$n"; then
       STARTED+=("$XVFB_PID")
