@@ -10,9 +10,8 @@ source "$(dirname "$0")/lib/common.bash"
 
 BG=3a6ea5
 start_x 2560x1440
-# The server's own monitor is named after its output: it goes first, and
-# the output's new monitor takes its place.
-xrandr --delmonitor screen >/dev/null
+# A monitor given the server's one output takes the place of the monitor
+# the server made for it.
 xrandr --setmonitor left 1920/508x1080/286+0+0 screen >/dev/null
 xrandr --setmonitor right 640/169x1440/381+1920+0 none >/dev/null
 xrandr --output screen --primary
@@ -55,11 +54,9 @@ ok "$drawn sprites drawn, $on_left on the left monitor and $on_right on the righ
 [ -n "${SHOT:-}" ] && "$XPROBE" shot "$SHOT"
 
 # The right monitor moves down by 480: its top 480 rows are dead now too.
-# (xrandr 1.5.1 reports a BadValue here, yet sets the monitor: the list is
-# what counts.)
-xrandr --delmonitor right >/dev/null 2>&1 || true
-xrandr --setmonitor right 640/169x960/254+1920+480 none >/dev/null 2>&1 || true
-xrandr --listmonitors | grep -q '640/169x960/254+1920+480' || fail "xrandr did not move the monitor"
+# A monitor's name is taken until it is deleted.
+xrandr --delmonitor right >/dev/null
+xrandr --setmonitor right 640/169x960/254+1920+480 none >/dev/null
 wait_until 10 '[ "$(trace field monitor rect primary=false)" = "1920 480 2560 1440" ]' \
   || fail "the monitors' change was not seen"
 changed_at=$(trace last-t)
