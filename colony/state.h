@@ -57,8 +57,13 @@ COLONY_GLOBALS(COLONY_DECLARE_GLOBAL)
 #undef COLONY_DECLARE_GLOBAL
 
 // Puts slot index at a random place wholly on the screen (two draws: x then
-// y) with its block count reset; its settled flag is left as it was.
+// y, drawn again while the place lies partly where no monitor shows) with its
+// block count reset; its settled flag is left as it was.
 void PlaceSlotAtRandom(std::uint16_t index);
+
+// A slot that lies partly where no monitor shows goes onto the nearest
+// monitor; any other stays where it is.
+void MoveSlotOutOfDeadArea(RoachSlot& s);
 
 // The direction index of a step: h is 0 moving left, 1 not moving
 // horizontally, 2 moving right; v is 0 moving down, 1 not moving vertically,

@@ -351,6 +351,21 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 int GetSystemMetrics(int index);
 
+// --- Monitors (not in Win16) ------------------------------------------------------
+// The screen is the bounding box of the monitors; with several monitors of
+// different sizes part of it is seen by none of them.  That dead area is off
+// the screen for placing anything.  With one monitor showing the whole
+// screen there is no dead area and these change nothing.
+// Whether any part of the rectangle lies on the screen where no monitor shows.
+BOOL TouchesDeadArea(const RECT* rect);
+// A rectangle that touches the dead area is moved the least distance that
+// puts it wholly on a monitor, the nearest one; any other is left alone.
+void MoveOutOfDeadArea(RECT* rect);
+// A rectangle that touches the dead area is cut to its part on the monitor
+// that shows the most of it (empty when none shows any); any other is left
+// alone.
+void ClipOutOfDeadArea(RECT* rect);
+
 // --- Menus ----------------------------------------------------------------------
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL AppendMenu(HMENU menu, UINT flags, UINT idNewItem, LPCSTR newItem);

@@ -87,7 +87,8 @@ static LRESULT OnDestroy(HWND window) {
 }
 
 // Whether the window under the roach's centre hides it: that window's part
-// on the screen must be at least as high and as wide as the roach.
+// on the screen (on a monitor) must be at least as high and as wide as the
+// roach.
 static bool IsCovered(HWND window, const RECT& r) {
     POINT centre{static_cast<std::int16_t>((r.left + r.right) / 2),
                  static_cast<std::int16_t>((r.top + r.bottom) / 2)};
@@ -95,6 +96,7 @@ static bool IsCovered(HWND window, const RECT& r) {
     if (under == 0 || under == window || under == desktopWindow) return false;
     RECT q;
     GetWindowRect(under, &q);
+    ClipOutOfDeadArea(&q);
     int high = (q.bottom < screenHeight ? q.bottom : screenHeight) - (q.top > 0 ? q.top : 0);
     int wide = (q.right < screenWidth ? q.right : screenWidth) - (q.left > 0 ? q.left : 0);
     return high >= r.bottom - r.top && wide >= r.right - r.left;

@@ -32,7 +32,8 @@ static bool IsLargeEnough(const RoachSlot& p, const RECT& q) {
            p.right - p.left <= Min(screenWidth, q.right) - Max(0, q.left);
 }
 
-// Picks the cover window and its rectangle; false when the only cover left
+// Picks the cover window and its rectangle, cut to the monitor that shows
+// the most of it when part of it lies where no monitor shows; false when the only cover left
 // is a main window that does not exist yet (a box during start-up).
 static bool ChooseCover(HWND window, const RoachSlot& p, RECT* q) {
     POINT centre{static_cast<std::int16_t>((p.left + p.right) / 2),
@@ -46,11 +47,13 @@ static bool ChooseCover(HWND window, const RoachSlot& p, RECT* q) {
     }
     if (cover == 0) return false;
     GetWindowRect(cover, q);
+    ClipOutOfDeadArea(q);
     if (!IsLargeEnough(p, *q)) {
         cover = GetParent(cover);
         if (cover == 0 || cover == GetDesktopWindow()) cover = mainWindow;
         if (cover == 0) return false;
         GetWindowRect(cover, q);
+        ClipOutOfDeadArea(q);
     }
     return true;
 }
@@ -61,6 +64,25 @@ static int Distance(int gap, unsigned cap) {
     unsigned d = static_cast<unsigned>(gap);
     if (d >= cap) d = cap;
     return static_cast<int>(static_cast<unsigned>(Random()) % d) + 1;
+}
+
+static bool LandsInDeadArea(const RoachSlot& p, int dx, int dy) {
+    RECT next{static_cast<std::int16_t>(p.left + dx), static_cast<std::int16_t>(p.top + dy),
+              static_cast<std::int16_t>(p.right + dx), static_cast<std::int16_t>(p.bottom + dy)};
+    return TouchesDeadArea(&next) != 0;
+}
+
+// From one monitor to another the roach goes round the part of the screen
+// that no monitor shows: when the step would end there, it takes only its
+// vertical part, else only its horizontal part, whichever stays in sight.
+// With neither it goes straight on (the monitors do not touch: no way in
+// sight exists).
+static void KeepStepInSight(const RoachSlot& p, int& dx, int& h, int& dy, int& v) {
+    if (!LandsInDeadArea(p, dx, dy)) return;
+    if (dy != 0 && !LandsInDeadArea(p, 0, dy))
+        dx = 0, h = 1;
+    else if (dx != 0 && !LandsInDeadArea(p, dx, 0))
+        dy = 0, v = 1;
 }
 
 static int FindBlocker(const RoachData* roach, const RoachSlot& p, std::uint16_t count) {
@@ -126,6 +148,7 @@ int StepRoach(HWND window, RoachData* roach, std::uint16_t count) {
     } else {
         dx = -Distance(p.right - q.right, 20), h = 0;
     }
+    KeepStepInSight(p, dx, h, dy, v);
 
     RECT old{p.left, p.top, p.right, p.bottom};
     p.left = static_cast<std::int16_t>(p.left + dx);

@@ -1,5 +1,6 @@
 // Wandering: now and then a hidden roach leaves its cover for an open spot
-// at an edge of the screen.  Each WANDER_TIMER tick is a lottery over the
+// at an edge of the screen (of a monitor, where the screen's edge lies where
+// no monitor shows).  Each WANDER_TIMER tick is a lottery over the
 // colony; the winner picks an edge and a spot there, checks that no window
 // hides the spot, and sets off from the side of its cover that faces it.
 #include "colony/random.h"
@@ -119,6 +120,7 @@ void WanderTick(HWND window, HLOCAL handle) {
     }
     int edgeDraw = Random() % 6;
     roach->target = PickSpot(EdgeOf(edgeDraw));
+    MoveOutOfDeadArea(&roach->target);
     if (IsSpotCovered(roach->target)) {
         LocalUnlock(handle);
         return;
@@ -136,6 +138,7 @@ void WanderTick(HWND window, HLOCAL handle) {
     RECT r;
     GetWindowRect(cover, &r);
     PlaceWanderStart(s, roach->target, r, edgeDraw);
+    MoveSlotOutOfDeadArea(s);
     if (SetTimer(window, STEP_TIMER, 0, 0) == 0) {
         LocalUnlock(handle);
         EndOnTimerFailure(window);

@@ -51,9 +51,9 @@ void ReScatter() {
     }
 }
 
-// Roaches the new screen leaves outside are put back where ReScatter puts
-// roaches, their old place erased; one wandering to a spot the screen no
-// longer has makes for cover instead.
+// Roaches the new screen leaves outside, or where no monitor shows now, are
+// put back where ReScatter puts roaches, their old place erased; one
+// wandering to a spot the screen no longer shows makes for cover instead.
 void ScreenChanged(std::int16_t width, std::int16_t height) {
     screenWidth = width;
     screenHeight = height;
@@ -62,11 +62,13 @@ void ScreenChanged(std::int16_t width, std::int16_t height) {
         HLOCAL handle = GetProp(roachWindows[i], ROACH_PROPERTY);
         RoachData* roach = static_cast<RoachData*>(LocalLock(handle));
         if (roach != nullptr && roach->wandering == 1 &&
-            (roach->target.right > width || roach->target.bottom > height))
+            (roach->target.right > width || roach->target.bottom > height ||
+             TouchesDeadArea(&roach->target)))
             roach->wandering = 0;
         if (roach != nullptr) LocalUnlock(handle);
         RoachSlot& s = roachSlots[i];
-        if (s.right <= width && s.bottom <= height) continue;
+        RECT place{s.left, s.top, s.right, s.bottom};
+        if (s.right <= width && s.bottom <= height && !TouchesDeadArea(&place)) continue;
         RECT old{s.left, s.top, s.right, s.bottom};
         InvalidateRect(GetDesktopWindow(), &old, TRUE);
         PlaceSlotAtRandom(i);

@@ -180,6 +180,10 @@ public:
     std::map<std::string, WindowClass> classes;  // keys upper-cased
     HWND captureWindow = 0;
     std::optional<POINT> pointer;  // where the pointer last was (screen), when known
+    // The monitors the desktop named (screen coordinates); empty: one
+    // monitor that is the whole screen.  monitors.cpp keeps the rules on them.
+    std::vector<gfx::Rect> monitors;
+    std::size_t primaryMonitor = 0;
 
     // Messages
     std::deque<MSG> queue;

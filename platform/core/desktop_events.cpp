@@ -11,6 +11,14 @@ void ScreenSizeChanged(int width, int height) {
     {
         ExposureGuard guard;
         c.get(c.desktopWindow).rect = {0, 0, width, height};
+    }
+    ArrangeIconsAndTell(width, height);
+}
+
+void ArrangeIconsAndTell(int width, int height) {
+    Context& c = ctx();
+    {
+        ExposureGuard guard;
         // An icon docked elsewhere (a tray) is placed by the desktop, not here.
         for (HWND t : c.topLevel) {
             Window& w = c.get(t);
@@ -20,10 +28,9 @@ void ScreenSizeChanged(int width, int height) {
             InvalidateRect(t, nullptr, TRUE);
         }
     }
+    LPARAM size = MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height));
     for (HWND t : c.topLevel)
-        if (!c.get(t).foreign)
-            PostMessage(t, WM_DISPLAYCHANGE, 4,
-                        MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+        if (!c.get(t).foreign) PostMessage(t, WM_DISPLAYCHANGE, 4, size);
 }
 
 bool OwnWindowMoved(HWND hwnd, int x, int y) {

@@ -12,7 +12,8 @@
 //   cover        other programs' windows, their places, stacking, states
 //                and the active one, and the layer's stacking order they
 //                are kept in: foreign.h
-//   the screen   its size changed: ScreenSizeChanged
+//   the screen   its size changed: ScreenSizeChanged; its monitors:
+//                MonitorsChanged
 //   our windows  moved by someone else (a window manager): OwnWindowMoved;
 //                an icon shown where the desktop put it (a tray): IconShownAt;
 //                an icon given back its place on the layer's desktop:
@@ -51,6 +52,17 @@ namespace platform {
 // picture of the screen must have its new size already: the uncovered
 // background is painted before this returns.
 void ScreenSizeChanged(int width, int height);
+
+// The monitors that show the screen (program's pixels, screen coordinates)
+// and which of them is primary.  Part of the screen may lie on none of them;
+// the layer keeps everything it places out of that part, and the program's
+// desktop icon goes to the bottom-left of the primary monitor.  An empty list
+// (or no call at all) is one monitor that is the whole screen; a primary out
+// of range is the first.  The screen's size stays what ScreenSizeChanged
+// said: call that first when both changed.  As with a new size, every
+// top-level window of ours is sent WM_DISPLAYCHANGE; nothing happens when
+// the list is the same as before.
+void MonitorsChanged(std::vector<gfx::Rect> monitors, int primary);
 
 // Someone else moved a top-level window of ours (a window manager's
 // Alt+drag): the window goes there as SetWindowPos puts it, as if the user

@@ -59,6 +59,17 @@ private:
     std::vector<HWND> wholly_, skipped_;
 };
 
+// --- desktop_events.cpp
+// After the screen's size or its monitors changed: icons lying on the desktop
+// go back in line, and every top-level window of ours is sent
+// WM_DISPLAYCHANGE with the screen's size.
+void ArrangeIconsAndTell(int width, int height);
+
+// --- monitors.cpp
+// The primary monitor, cut to the screen; the whole screen when the desktop
+// named no monitor on it.
+gfx::Rect PrimaryMonitor();
+
 // --- zorder.cpp
 void Restack(HWND hwnd, HWND insertAfter);  // insertAfter: HWND_TOP, HWND_BOTTOM or a sibling
 void ArrangeIcon(Window& w);

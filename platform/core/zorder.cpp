@@ -60,11 +60,10 @@ static bool IconSlotTaken(int x, int y, HWND except) {
     return false;
 }
 
-// Icons line up along the bottom of the screen from the left, with room
+// Icons line up along the bottom of the primary monitor from its left, with room
 // for their titles below them; an icon that was moved goes back where it
 // was put, kept on the screen.
 void ArrangeIcon(Window& w) {
-    Context& c = ctx();
     int size = GetSystemMetrics(SM_CXICON);
     if (w.iconPlace) {
         auto [px, py] = *w.iconPlace;
@@ -73,10 +72,11 @@ void ArrangeIcon(Window& w) {
         w.rect = w.rect.offset(x - px, y - py);
         return;
     }
-    int y = c.desktop.screenHeight() - size - kIconTitleRoom;
+    gfx::Rect monitor = PrimaryMonitor();
+    int y = monitor.bottom - size - kIconTitleRoom;
     for (int slot = 0;; ++slot) {
-        int x = slot * kIconSpacing + (kIconSpacing - size) / 2;
-        if (x + size > c.desktop.screenWidth() || !IconSlotTaken(x, y, w.handle)) {
+        int x = monitor.left + slot * kIconSpacing + (kIconSpacing - size) / 2;
+        if (x + size > monitor.right || !IconSlotTaken(x, y, w.handle)) {
             w.rect = {x, y, x + size, y + size};
             return;
         }

@@ -190,6 +190,9 @@ void Scenario::exec(const Command& c) {
         height_ = ToInt(c, 1);
         if (width_ < 64 || height_ < 64 || width_ > 8192 || height_ > 8192)
             throw ScriptError(c.line, "screen: size must be 64 to 8192 pixels each way");
+    } else if (v == "monitors") {
+        ensureDesktop();
+        declareMonitors(c);
     } else if (v == "clock") {
         epoch_ = ToInt(c, 0);
         if (desk_) desk_->setEpoch(epoch_ - desk_->now() / 1000);
@@ -282,6 +285,31 @@ void Scenario::exec(const Command& c) {
             pc_ = script_.size();  // nothing runs: the script ends here
         }
     }
+}
+
+// The list replaces the one before; each monitor must lie on the screen and
+// be larger than an icon, so that a roach fits on it.
+void Scenario::declareMonitors(const Command& c) {
+    size_t n = c.args.size();
+    int primary = 1;
+    if (n >= 2 && c.args[n - 2] == "primary") {
+        n -= 2;
+        primary = ToInt(c, n + 1);
+        if (primary < 1 || static_cast<size_t>(primary) > n / 4)
+            throw ScriptError(c.line,
+                              "monitors: primary must be 1 to " + std::to_string(n / 4));
+    }
+    std::vector<gfx::Rect> monitors;
+    for (size_t i = 0; i < n; i += 4) {
+        int x = ToInt(c, i), y = ToInt(c, i + 1), w = ToInt(c, i + 2), h = ToInt(c, i + 3);
+        if (x < 0 || y < 0 || w < 64 || h < 64 || x + w > width_ || y + h > height_)
+            throw ScriptError(c.line, "monitors: monitor " + std::to_string(i / 4 + 1) +
+                                          " must be at least 64 x 64 and lie on the " +
+                                          std::to_string(width_) + " x " + std::to_string(height_) +
+                                          " screen");
+        monitors.push_back({x, y, x + w, y + h});
+    }
+    MonitorsChanged(std::move(monitors), primary - 1);
 }
 
 void Scenario::addWindow(const Command& c) {

@@ -58,6 +58,7 @@ private:
     void ensureDesktop();
     void startProgram(const Command& c, bool second);
     void addWindow(const Command& c);
+    void declareMonitors(const Command& c);
     void windowVerb(const Command& c);
     void press(const Command& c);
     void pressRoach(const Command& c);

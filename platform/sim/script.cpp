@@ -31,7 +31,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"dlg", {2, 99, {}}},        {"trace", {2, 2, {}}},
         {"dump", {0, 0, {}}},        {"snapshot", {1, 1, {}}},
         {"record", {1, 2, {1}}},     {"stop", {0, 0, {}}},
-        {"quit", {0, 0, {}}},
+        {"quit", {0, 0, {}}},        {"monitors", {4, 99, {}}},
     };
     return shapes;
 }
@@ -62,6 +62,14 @@ void CheckChoices(const Command& c) {
     if (c.verb == "press-roach" && c.args.size() == 2) oneOf(1, {"left", "right", "middle"});
     if (c.verb == "menu" && !IsNumber(c.args[0]))
         oneOf(0, {"close", "restore", "maximize", "move"});
+    if (c.verb == "monitors") {
+        size_t n = c.args.size();
+        if (n >= 2 && c.args[n - 2] == "primary") n -= 2;
+        if (n == 0 || n % 4 != 0)
+            throw ScriptError(c.line, "monitors: give X Y W H for each monitor, then primary N");
+        for (size_t i = 0; i < c.args.size(); ++i)
+            if (i != n) ToInt(c, i);
+    }
     if (c.verb == "dlg") {
         oneOf(0, {"text", "arrow", "click"});
         if (!IsNumber(c.args[1])) throw ScriptError(c.line, "dlg: the control id must be a number");

@@ -74,6 +74,7 @@ void X11Desktop::start() {
                     {"scale", scale_.factor()},
                     {"wm", mirror_.wmPresent()},
                     {"pid", static_cast<long>(getpid())}});
+    readMonitors();
 }
 
 void X11Desktop::finish() {
@@ -269,6 +270,7 @@ void X11Desktop::dispatch(XEvent& e) {
         // from the root's configure notice, which comes in order with the
         // rest of the window tree.
         XRRUpdateConfiguration(&e);
+        readMonitors();
     }
 }
 
@@ -307,7 +309,12 @@ void X11Desktop::onUnmap(XEvent& e) {
 
 void X11Desktop::onConfigure(XEvent& e) {
     const XConfigureEvent& c = e.xconfigure;
-    if (c.window == conn_.root()) return resizeScreen(scale_.down(c.width), scale_.down(c.height));
+    if (c.window == conn_.root()) {
+        // A change of monitors alone (xrandr --setmonitor) comes as a
+        // configure notice of the same size.
+        resizeScreen(scale_.down(c.width), scale_.down(c.height));
+        return readMonitors();
+    }
     if (mirror_.configured(c)) stackingChanged_ = true;
     own_.rootChildMoved(c.window);
 }
@@ -358,6 +365,18 @@ void X11Desktop::resizeScreen(int width, int height) {
     layer_.resize(width, height);
     ScreenSizeChanged(width, height);
     trace("resize", {{"screen", {width, height}}});
+}
+
+// The core hears of the monitors only when they changed; the screen's new
+// size, if any, it has heard of already.
+void X11Desktop::readMonitors() {
+    Monitors now = ReadMonitors(conn_, scale_);
+    if (now == monitors_) return;
+    monitors_ = now;
+    MonitorsChanged(monitors_.rects, monitors_.primary);
+    for (std::size_t i = 0; i < monitors_.rects.size(); ++i)
+        trace("monitor", {{"rect", RectJson(monitors_.rects[i])},
+                          {"primary", static_cast<int>(i) == monitors_.primary}});
 }
 
 // ---- the core's requests

@@ -36,6 +36,7 @@
 #include "platform/core/events.h"
 #include "platform/x11/event_loop.h"
 #include "platform/x11/mirror.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/signals.h"
 #include "platform/x11/single_instance.h"
@@ -111,6 +112,7 @@ private:
     void keepSpritesInPlace();
     bool connected() const;
     void resizeScreen(int width, int height);
+    void readMonitors();
     void trace(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
     Connection& conn_;
@@ -120,6 +122,7 @@ private:
     Scale scale_;
     Trace* trace_;
     int width_, height_;  // the program's screen
+    Monitors monitors_;   // as the core last heard of them
     PictureWriter writer_;  // palette to X pixels, for the layer and our windows
     OurWindows ours_;
     SpriteLayer layer_;

@@ -11,6 +11,8 @@
   trace.py FILE roaches-under-icon           hidden roaches whose window the icon overlaps
   trace.py FILE draws-since T [ICON]         sprites drawn after time T (of that icon)
   trace.py FILE draws-outside T W H          sprites drawn after T not wholly inside W x H
+  trace.py FILE draws-touching T L T R B     sprites drawn after T with a pixel in that
+                                             rectangle
   trace.py FILE last-t                       time of the last event
   trace.py FILE field EVENT FIELD [KEY=VALUE...]  FIELD of the last such event (a list
                                              as its items joined by blanks; "" if none)
@@ -252,6 +254,10 @@ def main(path, cmd, *args):
         t, w, h = (int(a) for a in args[:3])
         print(sum(1 for e in events(path) if e["event"] == "draw" and e["t"] > t
                   and not (0 <= e["x"] and e["x"] + 32 <= w and 0 <= e["y"] and e["y"] + 32 <= h)))
+    elif cmd == "draws-touching":  # T L T R B: sprites drawn after T with a pixel in it
+        t, l, top, r, b = (int(a) for a in args[:5])
+        print(sum(1 for e in events(path) if e["event"] == "draw" and e["t"] > t
+                  and e["x"] < r and l < e["x"] + 32 and e["y"] < b and top < e["y"] + 32))
     elif cmd == "last-t":
         t = 0
         for e in events(path):

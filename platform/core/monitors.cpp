@@ -1,0 +1,112 @@
+// The monitors a desktop shows, and the one rule built on them: the part of
+// the screen that no monitor shows (under the smaller of two monitors of
+// different sizes, say) is off the screen for placing anything.  The screen
+// itself stays what the desktop says it is, the monitors' bounding box.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/desktop_events.h"
+#include "platform/core/internal.h"
+
+namespace platform {
+
+namespace {
+
+gfx::Rect Screen() {
+    Context& c = ctx();
+    return {0, 0, c.desktop.screenWidth(), c.desktop.screenHeight()};
+}
+
+// The monitors cut to the screen; a screen that none of them shows is one
+// monitor, so a stale list can never leave the whole screen dead.
+std::vector<gfx::Rect> Shown() {
+    std::vector<gfx::Rect> shown;
+    for (const gfx::Rect& m : ctx().monitors)
+        if (gfx::Rect r = m.intersect(Screen()); !r.empty()) shown.push_back(r);
+    if (shown.empty()) shown.push_back(Screen());
+    return shown;
+}
+
+gfx::Rect FromRECT(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void ToRECT(const gfx::Rect& g, RECT* r) {
+    r->left = static_cast<std::int16_t>(g.left);
+    r->top = static_cast<std::int16_t>(g.top);
+    r->right = static_cast<std::int16_t>(g.right);
+    r->bottom = static_cast<std::int16_t>(g.bottom);
+}
+
+bool Touches(const gfx::Rect& r) {
+    if (ctx().monitors.empty()) return false;
+    gfx::Region dead(r.intersect(Screen()));
+    for (const gfx::Rect& m : Shown()) dead.subtract(m);
+    return !dead.empty();
+}
+
+// How far r must move along one axis to lie within [low, high); a rectangle
+// longer than that lines up with low.
+int ShiftInto(int from, int to, int low, int high) {
+    if (from < low || to - from > high - low) return low - from;
+    if (to > high) return high - to;
+    return 0;
+}
+
+}  // namespace
+
+gfx::Rect PrimaryMonitor() {
+    Context& c = ctx();
+    if (c.primaryMonitor < c.monitors.size())
+        if (gfx::Rect r = c.monitors[c.primaryMonitor].intersect(Screen()); !r.empty()) return r;
+    return Shown().front();
+}
+
+void MonitorsChanged(std::vector<gfx::Rect> monitors, int primary) {
+    Context& c = ctx();
+    std::size_t chosen =
+        primary >= 0 && static_cast<std::size_t>(primary) < monitors.size() ? primary : 0;
+    if (monitors == c.monitors && chosen == c.primaryMonitor) return;
+    c.monitors = std::move(monitors);
+    c.primaryMonitor = chosen;
+    gfx::Rect screen = c.get(c.desktopWindow).rect;
+    ArrangeIconsAndTell(screen.width(), screen.height());
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+BOOL TouchesDeadArea(const RECT* rect) {
+    return Touches(FromRECT(*rect));
+}
+
+void MoveOutOfDeadArea(RECT* rect) {
+    gfx::Rect r = FromRECT(*rect);
+    if (!Touches(r)) return;
+    gfx::Rect best = r;
+    long bestDistance = -1;
+    for (const gfx::Rect& m : Shown()) {
+        int dx = ShiftInto(r.left, r.right, m.left, m.right);
+        int dy = ShiftInto(r.top, r.bottom, m.top, m.bottom);
+        long distance = std::labs(dx) + std::labs(dy);
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = r.offset(dx, dy);
+        }
+    }
+    ToRECT(best, rect);
+}
+
+void ClipOutOfDeadArea(RECT* rect) {
+    gfx::Rect r = FromRECT(*rect);
+    if (!Touches(r)) return;
+    gfx::Rect best{r.left, r.top, r.left, r.top};
+    long bestArea = 0;
+    for (const gfx::Rect& m : Shown()) {
+        gfx::Rect part = r.intersect(m);
+        long area = part.empty() ? 0 : static_cast<long>(part.width()) * part.height();
+        if (area > bestArea) bestArea = area, best = part;
+    }
+    ToRECT(best, rect);
+}
