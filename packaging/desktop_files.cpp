@@ -72,30 +72,30 @@ bool IconAt(const gfx::Surface& icon32, const fs::path& pictures, int size, gfx:
     return true;
 }
 
-std::string Hex(const gfx::Rgb& c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
-    return text;
-}
-
 // One rectangle per run of one colour along a row; crispEdges keeps a
 // renderer from blurring the seams between them.
 std::string Svg(const gfx::Surface& picture) {
     const int w = picture.width(), h = picture.height();
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(w) + "\" height=\"" + std::to_string(h) +
-                      "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
-                      "\" shape-rendering=\"crispEdges\">\n";
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                  "viewBox=\"0 0 %d %d\" shape-rendering=\"crispEdges\">\n",
+                  w, h, w, h);
+    std::string svg = line;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w;) {
             const std::uint8_t c = picture.at(x, y);
             int end = x + 1;
             while (end < w && picture.at(end, y) == c) ++end;
-            if (c < gfx::kNoColor)
-                svg += "  <rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-                       "\" width=\"" + std::to_string(end - x) + "\" height=\"1\" fill=\"" +
-                       Hex(gfx::palette()[c]) + "\"/>\n";
+            if (c < gfx::kNoColor) {
+                const gfx::Rgb rgb = gfx::palette()[c];
+                std::snprintf(line, sizeof line,
+                              "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" "
+                              "fill=\"#%02x%02x%02x\"/>\n",
+                              x, y, end - x, rgb.r, rgb.g, rgb.b);
+                svg += line;
+            }
             x = end;
         }
     return svg + "</svg>\n";
@@ -107,8 +107,7 @@ bool WriteIcons(const fs::path& folder, const fs::path& pictures, const std::vec
     const gfx::Surface icon32 = gfx::iconPicture(*icon);
     const fs::path hicolor = folder / "icons" / "hicolor";
     for (int size : sizes) {
-        const fs::path dir =
-            hicolor / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        const fs::path dir = hicolor / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         gfx::Surface picture;
         std::string error;
         if (!MakeFolder(dir) || !IconAt(icon32, pictures, size, &picture)) return false;
