@@ -33,10 +33,13 @@ desktop-file-validate "$entry" || fail "the quoted entry is refused"
 grep -qxF 'Exec="'"$WORK"'/my \\$games/skittrax"' "$entry" || fail "not quoted: $(grep Exec "$entry")"
 grep -qxF "TryExec=$odd/skittrax" "$entry" || fail "TryExec is not $odd/skittrax: $(grep TryExec "$entry")"
 
-# The options that matter at login are kept, the settings folder made absolute; the others
-# (--seconds) are not.
+# The options that matter at login are kept, the settings folder made absolute; --seconds,
+# which only a recorded demo takes, is refused and nothing is written.
 mkdir -p "$WORK/here"
-(cd "$WORK/here" && "$BIN" --autostart on --nomin --config-dir cfg --scale 2 --seconds 5 >/dev/null) ||
+rm -f "$entry"
+(cd "$WORK/here" && "$BIN" --autostart on --nomin --seconds 5 >/dev/null 2>&1) && fail "on with --seconds was taken"
+[ -e "$entry" ] && fail "on with --seconds wrote the entry"
+(cd "$WORK/here" && "$BIN" --autostart on --nomin --config-dir cfg --scale=2 >/dev/null) ||
   fail "on with options failed"
 desktop-file-validate "$entry" || fail "the entry with options is refused"
 grep -qx "Exec=$exe /nomin --config-dir $WORK/here/cfg --scale 2" "$entry" ||

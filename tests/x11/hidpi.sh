@@ -2,9 +2,11 @@
 # A HiDPI screen as virtual servers make one: `Xvfb -dpi 192` gives its RandR
 # output no size in millimetres, only the core screen's, and that asks for
 # scale 2.  A --scale that would leave the program less than 640 x 480 is
-# refused with 2, naming the largest that fits.  In a 22-pixel tray
-# (trayer) the icon at scale 2 is drawn at the largest scale that fits: the
-# very picture scale 1 shows there, whole.  Under openbox.
+# refused with 2, naming the largest that fits.  In a 22-pixel tray the
+# icon at scale 2 is drawn at the largest scale that fits: the very picture
+# scale 1 shows there, whole, both where the tray gives the window its
+# height (trayer) and where it keeps the window at its size in a lower panel
+# that shows a band of it.  Under openbox.
 source "$(dirname "$0")/lib/common.bash"
 
 command -v trayer >/dev/null || fail "trayer is missing (scripts/deps.sh test)"
@@ -34,7 +36,8 @@ ok "--scale 3 and 4 on 1600 x 1200 are refused with 2, naming 2: $(head -n 1 "$W
 
 # --- Section: a 22-pixel tray
 trayer --edge top --align right --widthtype request --height 22 >"$WORK/trayer.log" 2>&1 &
-STARTED+=($!)
+TRAYER_PID=$!
+STARTED+=("$TRAYER_PID")
 wait_until 10 '"$XPROBE" owner _NET_SYSTEM_TRAY_S0' || fail "trayer did not start"
 # in_tray SCALE: starts the program at that scale, waits for its icon in the
 # tray, and sets SHOWN to "X Y W H" of the icon's window on the screen and
@@ -61,3 +64,27 @@ in_tray 2
   || fail "at scale 2 the tray shows $DRAWN of the icon's pixels in ${SHOWN[*]}, at scale 1 $one"
 [ -z "${SKITTRAX_SHOTS:-}" ] || cp "$WORK/tray-scale2.png" "$SKITTRAX_SHOTS/tray-scale2.png"
 ok "a 22-pixel tray shows the same $DRAWN pixels of the icon at scale 2 as at scale 1, in ${SHOWN[*]}"
+
+# --- Section: a tray that keeps the icon at its size in a lower panel
+# The panel shows a 22-pixel band across the middle of the 44 x 44 window.
+kill "$TRAYER_PID"
+wait_until 10 '! "$XPROBE" owner _NET_SYSTEM_TRAY_S0' || fail "trayer did not go"
+"$XPROBE" band-tray _NET_SYSTEM_TRAY_S0 22 >"$WORK/band-tray" &
+STARTED+=($!)
+wait_until 5 'test -s "$WORK/band-tray"' || fail "the band tray did not start"
+PANEL=(1536 0 64 22)  # top right, as xprobe puts it
+# in_band SCALE: sets DRAWN to the pixels of the panel that are not its grey.
+in_band() {
+  start_skittrax /nomin --scale "$1"
+  wait_until 10 '[ "$(trace count tray-place)" -ge 1 ]' || fail "the band tray did not take the icon at scale $1"
+  wait_until 5 '[ "$(pixels_in "${PANEL[@]}" c0c0c0)" -gt 60 ]' || fail "nothing shows in the band at scale $1"
+  trace_mark
+  DRAWN=$(pixels_in "${PANEL[@]}" c0c0c0)
+  "$XPROBE" shot "$WORK/band-scale$1.png"
+  stop_skittrax TERM
+}
+in_band 1
+one=$DRAWN
+in_band 2
+[ "$DRAWN" = "$one" ] || fail "in a 22-pixel band the icon at scale 2 shows $DRAWN pixels, at scale 1 $one"
+ok "a tray that shows a 22-pixel band of the icon's window shows the whole icon at scale 2, as at scale 1 ($DRAWN pixels)"

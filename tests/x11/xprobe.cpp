@@ -23,6 +23,11 @@
 //                                       that selection and embeds every icon
 //                                       that asks to dock in a window it never
 //                                       maps; prints the owner's id
+//   xprobe band-tray SELECTION H        a system tray whose panel, top right, is
+//                                       64 x H: it embeds every icon at the
+//                                       icon's own size in the panel's middle,
+//                                       showing only what the panel shows of
+//                                       it; prints the owner's id
 //   xprobe shot FILE.png                write the whole screen as a PNG
 //   xprobe pixel X Y                    print the colour of a screen pixel, RRGGBB
 //
@@ -251,18 +256,36 @@ int Hold(Display* d, char** argv) {
 }
 
 // A tray that docks every icon in a panel it never shows.
-int HiddenTray(Display* d, char** argv) {
-    Window panel = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 64, 64, 0, 0, 0);
+// A tray that embeds every icon that asks to dock into its panel, at the
+// icon's own size and in the panel's middle, and maps it; the panel is
+// mapped only when `height` is given, then that high, top right.
+int EmbeddingTray(Display* d, const char* selection, int height) {
+    const int screenWidth = DisplayWidth(d, DefaultScreen(d));
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = PixelOf(d, 0xc0c0c0);
+    Window panel = XCreateWindow(d, DefaultRootWindow(d), height ? screenWidth - 64 : 0, 0, 64,
+                                 height ? static_cast<unsigned>(height) : 64, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    if (height) XMapWindow(d, panel);
     Atom opcode = XInternAtom(d, "_NET_SYSTEM_TRAY_OPCODE", False);
     Atom xembed = XInternAtom(d, "_XEMBED", False);
-    TakeSelection(d, argv[0]);
+    TakeSelection(d, selection);
     for (;;) {
         XEvent e;
         XNextEvent(d, &e);
         if (e.type != ClientMessage || e.xclient.message_type != opcode || e.xclient.data.l[1] != 0)
             continue;  // only SYSTEM_TRAY_REQUEST_DOCK
         Window icon = static_cast<Window>(e.xclient.data.l[2]);
-        XReparentWindow(d, icon, panel, 0, 0);
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned w = 0, h = 0, border = 0, depth = 0;
+        XGetGeometry(d, icon, &root, &x, &y, &w, &h, &border, &depth);
+        if (height)
+            XReparentWindow(d, icon, panel, (64 - static_cast<int>(w)) / 2,
+                            (height - static_cast<int>(h)) / 2);
+        else
+            XReparentWindow(d, icon, panel, 0, 0);
         XMapWindow(d, icon);
         XEvent notify{};
         notify.xclient.type = ClientMessage;
@@ -275,6 +298,14 @@ int HiddenTray(Display* d, char** argv) {
         XSendEvent(d, icon, False, NoEventMask, &notify);
         XFlush(d);
     }
+}
+
+int HiddenTray(Display* d, char** argv) {
+    return EmbeddingTray(d, argv[0], 0);
+}
+
+int BandTray(Display* d, char** argv) {
+    return EmbeddingTray(d, argv[0], Int(argv[1]));
 }
 
 int Shot(Display* d, char** argv) {
@@ -319,7 +350,7 @@ int main(int argc, char** argv) {
                           {"outside", 9, OutsideTwo},  {"owner", 1, Owner},
                           {"hold", 1, Hold},           {"hidden-tray", 1, HiddenTray},
                           {"screen", 2, ResizeScreen}, {"shot", 1, Shot},
-                          {"pixel", 2, Pixel}};
+                          {"pixel", 2, Pixel},         {"band-tray", 2, BandTray}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;
         Display* d = XOpenDisplay(nullptr);
