@@ -32,9 +32,10 @@ static bool IsLargeEnough(const RoachSlot& p, const RECT& q) {
            p.right - p.left <= Min(screenWidth, q.right) - Max(0, q.left);
 }
 
-// Picks the cover window and its rectangle, cut to the monitor that shows
-// the most of it when part of it lies where no monitor shows; false when the only cover left
-// is a main window that does not exist yet (a box during start-up).
+// Picks the cover window and its rectangle (cut to the monitor that shows
+// the most of it when part of it lies where no monitor shows); false when
+// the only cover left is a main window that does not exist yet (a box
+// during start-up).
 static bool ChooseCover(HWND window, const RoachSlot& p, RECT* q) {
     POINT centre{static_cast<std::int16_t>((p.left + p.right) / 2),
                  static_cast<std::int16_t>((p.top + p.bottom) / 2)};

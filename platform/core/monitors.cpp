@@ -38,10 +38,17 @@ void ToRECT(const gfx::Rect& g, RECT* r) {
     r->bottom = static_cast<std::int16_t>(g.bottom);
 }
 
+// Asked on every step of every roach: one monitor holding the whole
+// rectangle (the usual answer) needs no region.
 bool Touches(const gfx::Rect& r) {
     if (ctx().monitors.empty()) return false;
-    gfx::Region dead(r.intersect(Screen()));
-    for (const gfx::Rect& m : Shown()) dead.subtract(m);
+    gfx::Rect onScreen = r.intersect(Screen());
+    if (onScreen.empty()) return false;
+    std::vector<gfx::Rect> shown = Shown();
+    for (const gfx::Rect& m : shown)
+        if (onScreen.intersect(m) == onScreen) return false;
+    gfx::Region dead(onScreen);
+    for (const gfx::Rect& m : shown) dead.subtract(m);
     return !dead.empty();
 }
 

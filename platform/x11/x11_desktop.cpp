@@ -270,7 +270,12 @@ void X11Desktop::dispatch(XEvent& e) {
         // from the root's configure notice, which comes in order with the
         // rest of the window tree.
         XRRUpdateConfiguration(&e);
-        readMonitors();
+        // A new size is followed by that notice, which reads the monitors
+        // after the core has the size; the same size may be a change of
+        // monitors alone.
+        const auto& change = reinterpret_cast<const XRRScreenChangeNotifyEvent&>(e);
+        if (scale_.down(change.width) == width_ && scale_.down(change.height) == height_)
+            readMonitors();
     }
 }
 

@@ -2,6 +2,7 @@
 // screen for the roaches, and the icon lies on the primary monitor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "colony/state.h"
@@ -92,16 +93,23 @@ TEST_F(Monitors, IconsLineUpAtTheBottomLeftOfThePrimaryMonitor) {
     HWND b = Overlapped(10, 10, 100, 100);
     ShowWindow(a, SW_MINIMIZE);
     ShowWindow(b, SW_MINIMIZE);
-    EXPECT_EQ(RectOf(a), (gfx::Rect{22, 426, 54, 458}));  // one monitor: the screen's corner
+    // Which icon takes which place follows the stacking order; the places are fixed.
+    auto places = [&] {
+        std::vector<gfx::Rect> p{RectOf(a), RectOf(b)};
+        std::sort(p.begin(), p.end(), [](auto& l, auto& r) { return l.left < r.left; });
+        return p;
+    };
+    // One monitor: the screen's bottom-left corner.
+    EXPECT_EQ(places(), (std::vector<gfx::Rect>{{22, 426, 54, 458}, {98, 426, 130, 458}}));
     MonitorsChanged(kTwoSizes, 1);
-    EXPECT_EQ(RectOf(a), (gfx::Rect{422, 146, 454, 178}));
-    EXPECT_EQ(RectOf(b), (gfx::Rect{498, 146, 530, 178}));
+    EXPECT_EQ(places(), (std::vector<gfx::Rect>{{422, 146, 454, 178}, {498, 146, 530, 178}}));
     // A primary that is not there is the first.
     MonitorsChanged(kTwoSizes, 5);
-    EXPECT_EQ(RectOf(a), (gfx::Rect{22, 426, 54, 458}));
+    EXPECT_EQ(places(), (std::vector<gfx::Rect>{{22, 426, 54, 458}, {98, 426, 130, 458}}));
     // Our windows hear of the change, once for each change only.
     RunFor(0);
     int told = Count(a, WM_DISPLAYCHANGE);
+    EXPECT_EQ(told, 2);
     MonitorsChanged(kTwoSizes, 5);
     RunFor(0);
     EXPECT_EQ(Count(a, WM_DISPLAYCHANGE), told);
