@@ -20,6 +20,20 @@ HWND MirroredAbove(HWND h, const std::unordered_set<HWND>& mirrored) {
     return 0;
 }
 
+// Where a window out of place goes: directly below the one listed above it;
+// the topmost directly above the topmost of the others, so that windows of
+// ours the layer put above them all stay there (the compositor's list leaves
+// ours out).
+HWND Under(HWND h, HWND above, const std::unordered_set<HWND>& mirrored) {
+    if (above) return above;
+    HWND last = 0;
+    for (HWND t : StackingOrder()) {
+        if (t != h && mirrored.contains(t)) return last;
+        if (t != h) last = t;
+    }
+    return 0;
+}
+
 // The program's pixels that a rectangle of layout pixels touches at all:
 // a window that covers part of a pixel hides what is drawn there.
 gfx::Rect Outward(const gfx::Rect& r, int scale) {
@@ -52,8 +66,8 @@ void ForeignSync::apply(const WindowList& windows) {
     std::unordered_set<HWND> mirrored;
     for (const auto& [id, h] : handles_) mirrored.insert(h);
 
-    // Top first: each window goes directly below the one listed above it,
-    // the topmost just below the top of everything, where a new window of
+    // Top first: each window goes directly below the one listed above it; a
+    // new topmost one goes to the top of everything, where a new window of
     // another program lands.
     HWND above = 0;
     std::uint64_t focused = 0;
@@ -79,7 +93,7 @@ void ForeignSync::apply(const WindowList& windows) {
                 UpdateForeignWindow(h, s);
                 was = s;
             }
-            if (MirroredAbove(h, mirrored) != above) RestackForeignWindow(h, above);
+            if (MirroredAbove(h, mirrored) != above) RestackForeignWindow(h, Under(h, above, mirrored));
         }
         above = h;
     }

@@ -33,7 +33,11 @@ public:
         return changed;
     }
 
+    // Once the events have ended sway has closed on us: it does so only on
+    // its way out, and a socket at its end would wake the caller's poll for
+    // ever.
     std::optional<WindowList> windows() override {
+        if (eventsEnded_) return std::nullopt;
         std::optional<std::string> tree = requests_.request(IpcType::kGetTree, "");
         if (!tree) return std::nullopt;
         return SwayWindows(*tree, static_cast<int>(::getpid()));
@@ -53,7 +57,7 @@ std::unique_ptr<WindowSource> OpenSwaySource(const std::string& socketPath,
     IpcSocket requests = IpcSocket::Connect(socketPath, error);
     IpcSocket events = requests.valid() ? IpcSocket::Connect(socketPath, error) : IpcSocket();
     if (!events.valid()) {
-        missing = "sway's window list (" + error + ")";
+        missing = "sway's IPC socket does not answer (" + error + ")";
         return nullptr;
     }
     // Anything that answers get_tree with a tree speaks sway's (or i3's)
@@ -62,7 +66,7 @@ std::unique_ptr<WindowSource> OpenSwaySource(const std::string& socketPath,
     // missed, for the caller asks for the windows at once.
     std::optional<std::string> tree = requests.request(IpcType::kGetTree, "");
     if (!tree || !SwayWindows(*tree, 0)) {
-        missing = "sway's window list (" + socketPath + " gives no window tree)";
+        missing = "SWAYSOCK (" + socketPath + ") gives no window tree";
         return nullptr;
     }
     std::optional<std::string> subscribed =
@@ -70,7 +74,7 @@ std::unique_ptr<WindowSource> OpenSwaySource(const std::string& socketPath,
     nlohmann::json answer =
         nlohmann::json::parse(subscribed.value_or(""), nullptr, /*allow_exceptions=*/false);
     if (!answer.is_object() || answer.value("success", false) != true) {
-        missing = "sway's window events (" + socketPath + " refused the subscription)";
+        missing = "SWAYSOCK (" + socketPath + ") refused to send window events";
         return nullptr;
     }
     return std::make_unique<SwaySource>(std::move(requests), std::move(events));

@@ -11,7 +11,8 @@ namespace platform::wayland {
 std::unique_ptr<WindowSource> OpenWindowSource(std::string& missing) {
     const char* sway = std::getenv("SWAYSOCK");
     if (sway && *sway) return OpenSwaySource(sway, missing);
-    missing = "a window list from the compositor (only sway's is known: SWAYSOCK is not set)";
+    missing = "it tells no client where its windows are (sway's IPC is the one way known, and "
+              "SWAYSOCK is not set)";
     return nullptr;
 }
 
