@@ -1,7 +1,9 @@
 // skittrax: picks a desktop from the command line, runs the program on it
 // and returns its exit code.
 //
-//   skittrax [/nomin]              roaches on the real X11 desktop
+//   skittrax [/nomin]              roaches on the real desktop: Wayland when
+//                                  $WAYLAND_DISPLAY is set, else X11
+//   skittrax --x11 | --wayland     ... on the one named
 //   skittrax --script FILE         the simulated desktop, driven by a script
 //   skittrax --record FILE.gif     the built-in demo, recorded headless
 //   skittrax --playground [WxH]    the simulated desktop in an X11 window
@@ -10,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,9 @@
 #ifdef SKITTRAX_HAVE_X11
 #include "platform/x11/x11_main.h"
 #endif
+#ifdef SKITTRAX_HAVE_WAYLAND
+#include "platform/wayland/wayland_main.h"
+#endif
 
 namespace {
 
@@ -35,7 +41,8 @@ const char kUsage[] =
     "Roaches that live on your desktop, hide under your windows, scatter when you\n"
     "move one, wander out now and then, and splat when you click them.\n"
     "\n"
-    "With no mode, runs on the X11 display named by $DISPLAY.\n"
+    "With no mode, runs on the Wayland compositor named by $WAYLAND_DISPLAY when it\n"
+    "is set, else on the X11 display named by $DISPLAY.\n"
     "\n"
     "Modes:\n"
     "  --script FILE         run on the simulated desktop, driven by the scenario in\n"
@@ -50,6 +57,10 @@ const char kUsage[] =
     "                        kept for the start at login\n"
     "\n"
     "Options:\n"
+    "  --wayland             run on the Wayland compositor ($WAYLAND_DISPLAY); it must\n"
+    "                        offer a layer shell and tell where its windows are (sway)\n"
+    "  --x11                 run on the X11 display ($DISPLAY), even where that is\n"
+    "                        XWayland (there roaches run over every window)\n"
     "  --seconds N           length of the recorded demo in desktop seconds (30)\n"
     "  --scale N             show each pixel as N x N (1 to 4): on the X11 desktop and\n"
     "                        in the playground by default as the screen's resolution\n"
@@ -73,7 +84,8 @@ const char kUsage[] =
     "  0  SkitTrax ran and ended (by its menu, a signal, or a lost X connection),\n"
     "     or another copy already runs on the display; the scenario or the demo ran\n"
     "     to its end; --help and --version\n"
-    "  1  no X display could be opened; the demo GIF could not be written;\n"
+    "  1  no X display could be opened; the Wayland compositor cannot show roaches\n"
+    "     below its windows, or the X display is XWayland without --x11; the demo GIF could not be written;\n"
     "     --autostart could not write or remove its entry\n"
     "  2  a bad command line; a script that cannot be read, a bad scenario line or\n"
     "     a scenario command that could not be carried out\n";
@@ -85,6 +97,7 @@ struct Args {
     int seconds = 30;
     std::optional<int> scale;
     std::optional<std::string> configDir;
+    std::string desktop;  // "x11", "wayland", or "" to choose by the environment
     bool noMin = false;  // --nomin or /nomin, once or more
 };
 
@@ -104,7 +117,8 @@ std::string Lower(std::string s) {
 [[noreturn]] void Unknown(const std::string& s) {
     static const char* const kOptions[] = {"help",       "version",    "script",
                                            "record",     "seconds",    "scale",
-                                           "config-dir", "playground", "autostart"};
+                                           "config-dir", "playground", "autostart",
+                                           "x11",        "wayland"};
     std::string word = Lower(s);
     word.erase(0, word.find_first_not_of("-/"));
     if (word == "nomin")
@@ -161,6 +175,11 @@ Args Parse(int argc, char** argv) {
             long n = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || !end || *end || n < 1 || n > 4) Fail("--scale takes 1 to 4");
             a.scale = static_cast<int>(n);
+        } else if (s == "--x11" || s == "--wayland") {
+            std::string d = s.substr(2);
+            if (!a.desktop.empty() && a.desktop != d)
+                Fail("--x11 and --wayland are two desktops; give one of them");
+            a.desktop = d;
         } else if (s == "--config-dir") {
             a.configDir = value("a folder");
         } else if (s == "--nomin" || Lower(s) == "/nomin") {
@@ -227,11 +246,21 @@ int main(int argc, char** argv) {
     if (a.mode == "script") return RunScript(a);
     if (a.mode == "autostart") return SetAutostart(a);
     if (a.mode == "record") return RecordDemo(a);
+    const std::string commandLine = a.noMin ? "/NOMIN" : "";
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const bool wayland = a.mode.empty() && (a.desktop == "wayland" ||
+                                            (a.desktop.empty() && waylandDisplay && *waylandDisplay));
+#ifdef SKITTRAX_HAVE_WAYLAND
+    if (wayland)
+        return platform::wayland::RunOnWayland(SkitTraxProgram(), commandLine, a.configDir, a.scale);
+#else
+    if (wayland && a.desktop == "wayland") Fail("this build has no Wayland support");
+#endif
 #ifdef SKITTRAX_HAVE_X11
     if (a.mode == "playground")
         return platform::x11::RunPlayground(SkitTraxProgram(), a.size, a.configDir, a.scale);
-    return platform::x11::RunOnDisplay(SkitTraxProgram(), a.noMin ? "/NOMIN" : "", a.configDir,
-                                       a.scale);
+    return platform::x11::RunOnDisplay(SkitTraxProgram(), commandLine, a.configDir, a.scale,
+                                       a.desktop == "x11");
 #else
     Fail("this build has no X11 support; try --record or --script");
 #endif
