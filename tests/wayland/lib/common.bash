@@ -160,11 +160,15 @@ pointer() {
   read -r -t 10 -u "${VP[0]}" reply || true
   [ "$reply" = ok ] || fail "the virtual pointer did not take \"$*\": $(cat "$WORK/vpointer.err")"
 }
-# click X Y [right]: a press and release there.
+# click X Y [right]: a press and release there; then the pointer rests in
+# the bottom-right corner (PARK_AREA), out of the way of what is looked at,
+# where sway shows its cursor until it hides it.
+PARK_AREA=($((SCREEN_W - 40)) $((SCREEN_H - 40)) 40 40)
 click() {
   pointer move "$1" "$2"
   pointer press "${3:-left}"
   pointer release "${3:-left}"
+  pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
 }
 
 # The program's icon lies at the bottom-left of the output, its title under
@@ -193,8 +197,8 @@ cover_areas() {
   for name in "${COVERS[@]}"; do window_rect "$name"; done | tr '\n' ' '
 }
 # sprite_pixels: pixels of neither the background nor a window, out of the
-# icon's corner.
-sprite_pixels() { pixels_outside $BG $(cover_areas) "${ICON_AREA[@]}"; }
+# icon's corner and the pointer's.
+sprite_pixels() { pixels_outside $BG $(cover_areas) "${ICON_AREA[@]}" "${PARK_AREA[@]}"; }
 
 # stop_skittrax SIGNAL: sends it and checks that the program ends with 0.
 stop_skittrax() {
