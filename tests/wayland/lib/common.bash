@@ -69,6 +69,7 @@ not_running() { ! kill -0 "$1" 2>/dev/null; }
 # XDG_RUNTIME_DIR for what the test starts, and X_DISPLAY (XWayland's).
 start_sway() {
   local run=$WORK/run
+  [ "$(id -u)" = 0 ] || skip "sway is run as another user in a namespace of its own: root only"
   mkdir -m 700 "$run"
   chown 65534:65534 "$run"
   cat >"$WORK/sway.config" <<CFG
