@@ -1,7 +1,9 @@
 // skittrax: picks a desktop from the command line, runs the program on it
 // and returns its exit code.
 //
-//   skittrax [/nomin]              roaches on the real X11 desktop
+//   skittrax [/nomin]              roaches on the real desktop: Wayland when
+//                                  $WAYLAND_DISPLAY is set, else X11
+//   skittrax --x11 | --wayland     ... on the one named
 //   skittrax --script FILE         the simulated desktop, driven by a script
 //   skittrax --record FILE.gif     the built-in demo, recorded headless
 //   skittrax --playground [WxH]    the simulated desktop in an X11 window
@@ -11,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,9 @@
 #ifdef SKITTRAX_HAVE_X11
 #include "platform/x11/x11_main.h"
 #endif
+#ifdef SKITTRAX_HAVE_WAYLAND
+#include "platform/wayland/wayland_main.h"
+#endif
 
 namespace {
 
@@ -36,7 +42,8 @@ const char kUsage[] =
     "Roaches that live on your desktop, hide under your windows, scatter when you\n"
     "move one, wander out now and then, and splat when you click them.\n"
     "\n"
-    "With no mode, runs on the X11 display named by $DISPLAY.\n"
+    "With no mode, runs on the Wayland compositor named by $WAYLAND_DISPLAY when it\n"
+    "is set, else on the X11 display named by $DISPLAY.\n"
     "\n"
     "Modes:\n"
     "  --script FILE         run on the simulated desktop, driven by the scenario in\n"
@@ -51,6 +58,10 @@ const char kUsage[] =
     "                        kept for the start at login\n"
     "\n"
     "Options (an option's value may also follow an '=': --scale=2):\n"
+    "  --wayland             run on the Wayland compositor ($WAYLAND_DISPLAY); it must\n"
+    "                        offer a layer shell and tell where its windows are (sway)\n"
+    "  --x11                 run on the X11 display ($DISPLAY), even where that is\n"
+    "                        XWayland (there roaches run over every window)\n"
     "  --seconds N           with --record: the demo's length in desktop seconds (30)\n"
     "  --scale N             show each pixel as N x N (1 to 4): on the X11 desktop and\n"
     "                        in the playground by default as the screen's resolution\n"
@@ -76,7 +87,8 @@ const char kUsage[] =
     "  0  SkitTrax ran and ended (by its menu, a signal, or a lost X connection),\n"
     "     or another copy already runs on the display; the scenario or the demo ran\n"
     "     to its end; --help and --version\n"
-    "  1  no X display could be opened; the demo GIF could not be written;\n"
+    "  1  no X display could be opened; the Wayland compositor cannot show roaches\n"
+    "     below its windows, or the X display is XWayland without --x11; the demo GIF could not be written;\n"
     "     --autostart could not write or remove its entry\n"
     "  2  a bad command line, also a --scale too large for the screen; a script\n"
     "     that cannot be read, a bad scenario line or a scenario command that could\n"
@@ -90,6 +102,7 @@ struct Args {
     bool secondsGiven = false;
     std::optional<int> scale;
     std::optional<std::string> configDir;
+    std::string desktop;  // "x11", "wayland", or "" to choose by the environment
     bool noMin = false;  // --nomin or /nomin, once or more
 };
 
@@ -102,6 +115,12 @@ struct Args {
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+void SetDesktop(Args& a, const std::string& desktop) {
+    if (!a.desktop.empty() && a.desktop != desktop)
+        Fail("--x11 and --wayland are two desktops; give one of them");
+    a.desktop = desktop;
 }
 
 void SetMode(Args& a, const std::string& mode) {
@@ -183,6 +202,9 @@ const Option kOptions[] = {
      }},
     {"config-dir", nullptr, Takes::Value, "a folder",
      [](Args& a, const Value& v) { a.configDir = *v; }},
+    {"x11", nullptr, Takes::Nothing, nullptr, [](Args& a, const Value&) { SetDesktop(a, "x11"); }},
+    {"wayland", nullptr, Takes::Nothing, nullptr,
+     [](Args& a, const Value&) { SetDesktop(a, "wayland"); }},
     // /nomin is the switch the program's own command line knows, in any case.
     {"nomin", "/nomin", Takes::Nothing, nullptr, [](Args& a, const Value&) { a.noMin = true; }},
 };
@@ -351,11 +373,21 @@ int main(int argc, char** argv) {
     if (a.mode == "script") return RunScript(a);
     if (a.mode == "autostart") return SetAutostart(a);
     if (a.mode == "record") return RecordDemo(a);
+    const std::string commandLine = a.noMin ? "/NOMIN" : "";
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const bool wayland = a.mode.empty() && (a.desktop == "wayland" ||
+                                            (a.desktop.empty() && waylandDisplay && *waylandDisplay));
+#ifdef SKITTRAX_HAVE_WAYLAND
+    if (wayland)
+        return platform::wayland::RunOnWayland(SkitTraxProgram(), commandLine, a.configDir, a.scale);
+#else
+    if (wayland && a.desktop == "wayland") Fail("this build has no Wayland support");
+#endif
 #ifdef SKITTRAX_HAVE_X11
     if (a.mode == "playground")
         return platform::x11::RunPlayground(SkitTraxProgram(), a.size, a.configDir, a.scale);
-    return platform::x11::RunOnDisplay(SkitTraxProgram(), a.noMin ? "/NOMIN" : "", a.configDir,
-                                       a.scale);
+    return platform::x11::RunOnDisplay(SkitTraxProgram(), commandLine, a.configDir, a.scale,
+                                       a.desktop == "x11");
 #else
     Fail("this build has no X11 support; try --record or --script");
 #endif

@@ -27,6 +27,8 @@ struct zwlr_layer_shell_v1;
 
 namespace platform::wayland {
 
+struct ConnectionData;
+
 struct Output {
     wl_output* output = nullptr;
     std::uint32_t name = 0;   // the registry's name for it
@@ -65,6 +67,7 @@ public:
 private:
     Globals globals_;
     wl_registry* registry_ = nullptr;
+    std::unique_ptr<ConnectionData> data_;  // what the registry's and outputs' listeners see
     std::function<void()> outputsChanged_;
 };
 

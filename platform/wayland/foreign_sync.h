@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/core/foreign.h"
 #include "platform/wayland/window_source.h"
 #include "platform/win16.h"
 
@@ -25,7 +26,8 @@ public:
 
     // Brings the layer's table in step with this list.
     void apply(const WindowList& windows);
-    // Every window went (the compositor is gone).
+    // Every window went (the compositor is gone).  The destructor leaves
+    // the layer alone: it may have ended first.
     void clear();
 
     // The layer's handle of a window the source named; 0 when unknown.
@@ -34,6 +36,8 @@ public:
 private:
     int scale_;
     std::unordered_map<std::uint64_t, HWND> handles_;
+    std::unordered_map<HWND, ForeignState> shown_;  // as last told to the layer
+    std::uint64_t focused_ = 0;                     // the source's focused window, 0: none
 };
 
 }  // namespace platform::wayland

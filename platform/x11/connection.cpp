@@ -48,7 +48,7 @@ struct AtomName {
     Atom Atoms::*member;
     const char* name;
 };
-constexpr std::array<AtomName, 33> kAtomNames{{
+constexpr std::array<AtomName, 34> kAtomNames{{
     {&Atoms::wmState, "WM_STATE"},
     {&Atoms::wmChangeState, "WM_CHANGE_STATE"},
     {&Atoms::utf8String, "UTF8_STRING"},
@@ -82,6 +82,7 @@ constexpr std::array<AtomName, 33> kAtomNames{{
     {&Atoms::manager, "MANAGER"},
     {&Atoms::skittraxTimestamp, "_SKITTRAX_TIMESTAMP"},
     {&Atoms::comptonShadow, "_COMPTON_SHADOW"},
+    {&Atoms::netWmWindowTypeNotification, "_NET_WM_WINDOW_TYPE_NOTIFICATION"},
 }};
 static_assert(kAtomNames.size() * sizeof(Atom) == sizeof(Atoms), "a name for every atom");
 

@@ -36,6 +36,7 @@ struct Atoms {
     Atom netActiveWindow, netSupportingWmCheck, netSupported, netWmDesktop, netWmPid;
     Atom motifWmHints, manager, skittraxTimestamp;
     Atom comptonShadow;  // 0 asks a compositor for no shadow
+    Atom netWmWindowTypeNotification;  // the sprites' type: no compositor focuses them
     // the program's own windows: boxes, menus, the icon and the tray
     Atom netWmStateAbove, netWmWindowTypeDialog, netWmWindowTypePopupMenu, netWmWindowTypeUtility;
     Atom wmProtocols, wmDeleteWindow, netSystemTrayOpcode, xembed, xembedInfo;

@@ -102,6 +102,9 @@ OwnWindow* OwnWindows::create(HWND hwnd, const OwnWindowView& w, OwnWindow::Kind
                             a.netWmStateSkipPager};
             hints.allDesktops = true;
             hints.noShadow = true;
+            // A tiling manager (sway through XWayland, i3) floats a window
+            // that cannot be resized instead of tiling it over the screen.
+            hints.fixedSize = true;
             break;
         case OwnWindow::Kind::Box:
             hints.takesFocus = true;

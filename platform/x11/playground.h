@@ -26,9 +26,9 @@
 #include "platform/sim/playground_trace.h"
 #include "platform/sim/program_info.h"
 #include "platform/sim/sim_desktop.h"
-#include "platform/x11/event_loop.h"
+#include "platform/core/event_loop.h"
 #include "platform/x11/playground_window.h"
-#include "platform/x11/signals.h"
+#include "platform/core/signals.h"
 #include "platform/x11/x11_input.h"
 
 namespace platform::x11 {

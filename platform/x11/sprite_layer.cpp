@@ -173,6 +173,12 @@ int SpriteLayer::takeWindow(int icon, bool whole, const std::vector<int>& freed)
     XSetClassHint(d, w.id, &cls);
     // Compositors that draw shadows leave this one without.
     SetCardinalList(conn_, w.id, conn_.atoms().comptonShadow, XA_CARDINAL, {0});
+    // An override-redirect window of no type is one that wants the focus to
+    // a Wayland compositor running XWayland (wlroots): sway gave it the
+    // keyboard on every map, and what the user typed elsewhere was lost.  A
+    // notification never takes the focus there.
+    SetAtomList(conn_, w.id, conn_.atoms().netWmWindowType,
+                {conn_.atoms().netWmWindowTypeNotification});
     pool_.push_back(w);
     slots_.push_back({IconPixmaps::kNone, true, false});
     if (created_) created_(w.id);

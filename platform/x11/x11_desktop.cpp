@@ -108,17 +108,8 @@ std::uint32_t X11Desktop::now() {
     return static_cast<std::uint32_t>(RealMs());
 }
 
-// A timer is due on a grid of its interval (of 100 ms for longer ones),
-// at the grid point nearest to one interval from now: every roach of one
-// speed steps in the same wake-up, and a timer that fires on time keeps its
-// interval exactly.  Only the first interval after SetTimer may be shorter
-// or longer, by at most half a grid step.
 std::uint32_t X11Desktop::timerDue(std::uint32_t now, std::uint32_t interval) {
-    std::uint32_t grid = std::min<std::uint32_t>(interval, 100);
-    std::uint32_t due = now + interval;
-    if (grid <= 1) return due;
-    due = (due + grid / 2) / grid * grid;
-    return TickDiff(due, now) > 0 ? due : due + grid;
+    return TimerDueOnGrid(now, interval);
 }
 
 std::int64_t X11Desktop::timeSeconds() {

@@ -34,11 +34,11 @@
 
 #include "platform/core/desktop.h"
 #include "platform/core/events.h"
-#include "platform/x11/event_loop.h"
+#include "platform/core/event_loop.h"
 #include "platform/x11/mirror.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/own_windows.h"
-#include "platform/x11/signals.h"
+#include "platform/core/signals.h"
 #include "platform/x11/single_instance.h"
 #include "platform/x11/sprite_layer.h"
 #include "platform/x11/trace.h"

@@ -14,11 +14,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/core/context.h"
 #include "platform/core/session.h"
-#include "platform/sim/sim_desktop.h"
+#include "platform/sim/second_copy.h"
 #include "platform/x11/x11_desktop.h"
 
 namespace platform::x11 {
@@ -27,16 +28,6 @@ namespace {
 
 constexpr HINSTANCE kInstance = 0x0100;
 constexpr HINSTANCE kFirstCopy = 0x0080;  // the copy that holds the lock, as the second sees it
-
-// The entry sees that a copy already runs and returns; it needs a context
-// but no desktop of its own.
-int RunSecondCopy(const ProgramInfo& program, const std::string& commandLine) {
-    sim::SimDesktop nowhere(64, 64);
-    Context c(nowhere);
-    c.resources = program.resources;
-    ContextScope scope(c);
-    return RunProgram(program.entry, kInstance, kFirstCopy, commandLine);
-}
 
 int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& program,
         const std::string& commandLine, const std::optional<std::string>& configDir,
@@ -58,7 +49,7 @@ int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& 
     }
     InstanceLock lock(conn);
     if (!lock.owned()) {
-        int code = RunSecondCopy(program, commandLine);
+        int code = RunSecondCopy(program, commandLine, kInstance, kFirstCopy);
         if (trace) trace->write("second", {{"code", code}});
         std::fprintf(stderr, "skittrax: already running on display %s\n",
                      DisplayString(conn.display()));
@@ -83,10 +74,20 @@ int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& 
     return code;
 }
 
+// XWayland names itself by an extension of its own, XWAYLAND, and by its
+// vendor string; either is enough.
+bool IsXWayland(Connection& conn) {
+    int opcode, event, error;
+    if (XQueryExtension(conn.display(), "XWAYLAND", &opcode, &event, &error)) return true;
+    const char* vendor = ServerVendor(conn.display());
+    return vendor && std::strstr(vendor, "XWayland");
+}
+
 }  // namespace
 
 int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
-                 const std::optional<std::string>& configDir, std::optional<int> scale) {
+                 const std::optional<std::string>& configDir, std::optional<int> scale,
+                 bool forced) {
     // A write to a server that went away must fail like any lost
     // connection, not kill the program before its teardown.
     std::signal(SIGPIPE, SIG_IGN);
@@ -96,6 +97,13 @@ int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
                                               : std::initializer_list<int>{});
         auto trace = Trace::FromEnvironment();  // its file showing up tells the tests signals are watched
         Connection conn;
+        if (!forced && IsXWayland(conn)) {
+            std::fprintf(stderr,
+                         "skittrax: this X display is XWayland: roaches would run over every "
+                         "window and never hide under the compositor's own; 'skittrax --x11' "
+                         "runs them anyway, or try 'skittrax --playground', or an X11 session\n");
+            return 1;
+        }
         return Run(conn, signals, trace.get(), program, commandLine, configDir, scale);
     } catch (const ConnectionLostError& e) {
         // Nothing of ours was shown yet: ending is all there is to do.

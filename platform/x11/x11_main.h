@@ -13,9 +13,12 @@ namespace platform::x11 {
 // Returns the program's exit code; 1 when there is no display to run on.
 // scale: the screen's pixels per pixel of the program's; by default what
 // the display's resolution asks for (scale.h).  A scale that would leave
-// the program a screen smaller than 640 x 480 is refused with 2.
+// the program a screen smaller than 640 x 480 is refused with 2.  On
+// XWayland, where no X11 client can hide below the compositor's own windows,
+// it refuses with one line and returns 1 unless forced.
 int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
-                 const std::optional<std::string>& configDir, std::optional<int> scale = {});
+                 const std::optional<std::string>& configDir, std::optional<int> scale = {},
+                 bool forced = false);
 
 // Shows the simulated desktop in an X11 window (size "WxH", default 640x480),
 // each of its pixels as a scale x scale block.

@@ -51,6 +51,12 @@ check "scale 5"                2 "--scale takes 1 to 4"                  "" -- -
 check "scale not a number"     2 "--scale takes 1 to 4"                  "" -- --scale 2x
 check "scale with no number"   2 "option '--scale' needs a number"       "" -- --scale
 check "hint for -scale"        2 "Did you mean '--scale'?"               "" -- -scale 2
+check "two desktops"           2 "--x11 and --wayland are two desktops"  "" -- --x11 --wayland
+check "hint for -wayland"      2 "Did you mean '--wayland'?"             "" -- -wayland
+WAYLAND_DISPLAY=none-here XDG_RUNTIME_DIR=$WORK \
+check "no compositor there"    1 "cannot connect to the Wayland compositor" "" --
+WAYLAND_DISPLAY=none-here \
+check "a mode ignores Wayland" 0 "" ""                                     -- --script /dev/null
 
 # Every option that takes a value takes it after '=' too; one that takes none refuses one.
 check "--scale=2"              0 "" ""                                     -- --scale=2 --script /dev/null

@@ -2,12 +2,12 @@
 // milliseconds, right across the clock's wrap.
 #include <gtest/gtest.h>
 
-#include "platform/x11/event_loop.h"
+#include "platform/core/event_loop.h"
 
-namespace platform::x11 {
+namespace platform {
 namespace {
 
-TEST(X11EventLoop, PollTimeoutRunsToTheDeadlineAcrossTheWrap) {
+TEST(EventLoop, PollTimeoutRunsToTheDeadlineAcrossTheWrap) {
     struct Case {
         std::optional<std::uint32_t> deadline;
         std::uint32_t now;
@@ -26,4 +26,4 @@ TEST(X11EventLoop, PollTimeoutRunsToTheDeadlineAcrossTheWrap) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform

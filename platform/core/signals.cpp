@@ -1,4 +1,4 @@
-#include "platform/x11/signals.h"
+#include "platform/core/signals.h"
 
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-namespace platform::x11 {
+namespace platform {
 
 EndSignals::EndSignals(std::initializer_list<int> extra) {
     sigset_t set;
@@ -39,4 +39,4 @@ int EndSignals::take() {
     return n == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
 }
 
-}  // namespace platform::x11
+}  // namespace platform

@@ -1,7 +1,7 @@
-// The pieces of a wake-up that the X11 desktop and the playground share:
-// sleeping in poll() on some descriptors (the X connections, the signals)
-// until one has something or a deadline on the desktop's clock comes, and
-// ending with the program's own teardown.
+// The pieces of a wake-up that the real desktops (X11, Wayland) and the
+// playground share: sleeping in poll() on some descriptors (the display's
+// connection, the signals) until one has something or a deadline on the
+// desktop's clock comes, and ending with the program's own teardown.
 #pragma once
 
 #include <poll.h>
@@ -11,11 +11,19 @@
 #include <optional>
 #include <string>
 
-namespace platform::x11 {
+namespace platform {
 
 // The timeout for poll() until the deadline (a time on the clock that reads
 // `now`): -1 with no deadline, nullopt when the deadline has come already.
 std::optional<int> PollTimeout(std::optional<std::uint32_t> deadline, std::uint32_t now);
+
+// When a timer of this interval, set or fired at `now`, is next due on a
+// real desktop: on a grid of its interval (of 100 ms for longer ones), at the
+// grid point nearest to one interval from now.  Every roach of one speed
+// steps in the same wake-up, and a timer that fires on time keeps its
+// interval exactly; only the first interval after SetTimer may be shorter or
+// longer, by at most half a grid step.
+std::uint32_t TimerDueOnGrid(std::uint32_t now, std::uint32_t interval);
 
 // Sleeps until one of the descriptors is readable or the timeout (in
 // milliseconds, -1: none) has passed.  Returns the number of ready ones; 0
@@ -40,4 +48,4 @@ private:
     bool now_ = false;
 };
 
-}  // namespace platform::x11
+}  // namespace platform

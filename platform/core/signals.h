@@ -1,5 +1,5 @@
 // The signals that end the program (Ctrl+C, SIGTERM, SIGHUP) as a file
-// descriptor the desktop polls together with the X connection.
+// descriptor the desktop polls together with its display's connection.
 //
 // The signals are blocked and read from a signalfd, so nothing runs at an
 // arbitrary moment inside the message loop: a signal becomes one more
@@ -11,7 +11,7 @@
 
 #include <initializer_list>
 
-namespace platform::x11 {
+namespace platform {
 
 class EndSignals {
 public:
@@ -31,4 +31,4 @@ private:
     sigset_t old_{};
 };
 
-}  // namespace platform::x11
+}  // namespace platform

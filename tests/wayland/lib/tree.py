@@ -1,0 +1,41 @@
+"""Questions about sway's window tree (swaymsg -r -t get_tree on stdin).
+
+  tree.py rect NAME     "X Y W H" of the window whose app_id, X class or title
+                        is NAME, its title bar included; nothing if none
+  tree.py focused       the app_id, X class or title of the focused window
+"""
+import json
+import sys
+
+
+def windows(node):
+    if node.get("type") in ("con", "floating_con") and not node.get("nodes") \
+            and ("app_id" in node or "window_properties" in node):
+        yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from windows(child)
+
+
+def names(w):
+    return {w.get("app_id"), (w.get("window_properties") or {}).get("class"), w.get("name")}
+
+
+def main(argv):
+    tree = json.load(sys.stdin)
+    if argv[1] == "rect":
+        for w in windows(tree):
+            if argv[2] in names(w):
+                r, deco = w["rect"], w.get("deco_rect", {}).get("height", 0)
+                print(r["x"], r["y"] - deco, r["width"], r["height"] + deco)
+                return
+    elif argv[1] == "focused":
+        for w in windows(tree):
+            if w.get("focused"):
+                print(w.get("app_id") or (w.get("window_properties") or {}).get("class") or w.get("name"))
+                return
+    else:
+        sys.exit(f"unknown question {argv[1]}")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
