@@ -129,8 +129,9 @@ bool OwnSurface::beMenu(OwnSurface& parent, const gfx::Rect& parentArea, unsigne
     xdg_popup_add_listener(popup_, &kListener, this);
     // A grab the compositor refuses (the serial is not of its latest press)
     // ends the popup at once with popup_done: the menu closes as if the
-    // press had gone elsewhere.
-    if (g_.seat) xdg_popup_grab(popup_, g_.seat, pressSerial);
+    // press had gone elsewhere.  With no press yet (serial 0) the menu shows
+    // without one rather than not at all.
+    if (g_.seat && pressSerial != 0) xdg_popup_grab(popup_, g_.seat, pressSerial);
     wl_surface_commit(surface_);
     return true;
 }
