@@ -5,10 +5,12 @@
 #include <wayland-client-protocol.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/desktop_events.h"
 #include "platform/core/keysyms.h"
+#include "platform/core/ticks.h"
 
 namespace platform::wayland {
 
@@ -71,7 +73,7 @@ void Keyboard::modifiers(std::uint32_t depressed, std::uint32_t latched, std::ui
                                               XKB_STATE_MODS_EFFECTIVE) > 0);
 }
 
-void Keyboard::key(std::uint32_t code, bool pressed) {
+void Keyboard::key(std::uint32_t code, bool pressed, std::uint32_t now) {
     if (!state_) return;
     xkb_keycode_t xkbCode = code + kEvdevToXkb;
     xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, xkbCode);
@@ -81,12 +83,50 @@ void Keyboard::key(std::uint32_t code, bool pressed) {
         ShiftChanged(pressed);
         return;
     }
-    if (!pressed) return;
+    if (!pressed) {
+        if (held_ == code) held_.reset();
+        return;
+    }
+    send(code);
+    held_.reset();
+    if (rate_ > 0 && xkb_keymap_key_repeats(keymap_, xkbCode)) {
+        held_ = code;
+        due_ = now + static_cast<std::uint32_t>(delay_);
+    }
+}
+
+void Keyboard::send(std::uint32_t code) {
+    xkb_keycode_t xkbCode = code + kEvdevToXkb;
+    xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, xkbCode);
     std::uint32_t typed = xkb_state_key_get_utf32(state_, xkbCode);
     if (auto k = KeyFromKeysym(sym, typed)) input_.key(k->vk, k->ch);
 }
 
+void Keyboard::repeatInfo(std::int32_t rate, std::int32_t delay) {
+    rate_ = std::max(0, rate);
+    delay_ = std::max(0, delay);
+    if (rate_ == 0) held_.reset();
+}
+
+std::optional<std::uint32_t> Keyboard::repeatDue() const {
+    if (!held_) return std::nullopt;
+    return due_;
+}
+
+void Keyboard::repeat(std::uint32_t now) {
+    if (!held_ || !state_ || rate_ <= 0) return;
+    std::uint32_t interval = static_cast<std::uint32_t>(std::max(1, 1000 / rate_));
+    // A desktop that woke late sends the repeats it owes, up to a few: a
+    // stalled program must not type a burst of characters once it runs again.
+    for (int n = 0; n < 4 && held_ && TickReached(now, due_); ++n) {
+        send(*held_);
+        due_ += interval;
+    }
+    if (TickReached(now, due_)) due_ = now + interval;
+}
+
 void Keyboard::leave() {
+    held_.reset();
     ShiftChanged(false);
 }
 

@@ -10,9 +10,14 @@
 // The seat owns the wl_keyboard and hands its events here.  Keys reach the
 // window of ours that the core has focused or active; the compositor sends
 // them only while a surface of ours has the keyboard.
+//
+// A Wayland compositor sends a held key once: repeating it is the client's
+// job, at the rate and after the delay the compositor names.  The desktop
+// asks repeatDue() when to wake and calls repeat() then, on its own clock.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/input.h"
@@ -39,18 +44,30 @@ public:
     // wl_keyboard.modifiers.
     void modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                    std::uint32_t group);
-    // wl_keyboard.key: `code` is the evdev code the compositor sends.
-    void key(std::uint32_t code, bool pressed);
+    // wl_keyboard.key: `code` is the evdev code the compositor sends; now
+    // is the desktop's clock, from which a held key starts repeating.
+    void key(std::uint32_t code, bool pressed, std::uint32_t now = 0);
+    // wl_keyboard.repeat_info: keys a second (0: no repeat) and the delay
+    // before the first repeat, in milliseconds.
+    void repeatInfo(std::int32_t rate, std::int32_t delay);
+    // When the held key repeats next; nullopt when none repeats.
+    std::optional<std::uint32_t> repeatDue() const;
+    // Sends the held key again for every repeat due by now.
+    void repeat(std::uint32_t now);
     // wl_keyboard.leave: the keys held down are no longer ours to know.
     void leave();
 
 private:
     void replaceKeymap(xkb_keymap* keymap);
+    void send(std::uint32_t code);
 
     Input& input_;
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
+    std::int32_t rate_ = 25, delay_ = 600;  // until the compositor says
+    std::optional<std::uint32_t> held_;     // the code of the key that repeats
+    std::uint32_t due_ = 0;
 };
 
 }  // namespace platform::wayland

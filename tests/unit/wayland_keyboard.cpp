@@ -113,6 +113,37 @@ TEST_F(WaylandKeyboard, ShiftIsFollowedForTabAndForgottenOnLeave) {
     EXPECT_FALSE(platform::ctx().shiftDown) << "another client has the keys now";
 }
 
+TEST_F(WaylandKeyboard, AHeldKeyRepeatsAtTheCompositorsRateUntilReleasedOrLeft) {
+    UsKeymap us;
+    ASSERT_TRUE(keyboard.keymapText(us.text));
+    keyboard.repeatInfo(20, 300);  // every 50 ms after 300 ms
+    auto chars = [&] {
+        RunFor(0);
+        int n = 0;
+        for (const Delivery& d : log()) n += d.hwnd == target && d.message == WM_CHAR;
+        log().clear();
+        return n;
+    };
+    const std::uint32_t t0 = 0xFFFFFF00u;  // across the clock's wrap
+    keyboard.key(KEY_BACKSPACE, true, t0);
+    EXPECT_EQ(chars(), 1);
+    EXPECT_EQ(keyboard.repeatDue(), t0 + 300);
+    keyboard.repeat(t0 + 299);
+    EXPECT_EQ(chars(), 0) << "before the delay";
+    keyboard.repeat(t0 + 300);
+    keyboard.repeat(t0 + 350);
+    EXPECT_EQ(chars(), 2);
+    keyboard.repeat(t0 + 5000);
+    EXPECT_EQ(chars(), 4) << "a late wake-up owes a few repeats, not a burst";
+    keyboard.key(KEY_BACKSPACE, false, t0 + 5001);
+    EXPECT_EQ(keyboard.repeatDue(), std::nullopt);
+    keyboard.key(KEY_LEFTSHIFT, true, t0);
+    EXPECT_EQ(keyboard.repeatDue(), std::nullopt) << "a modifier does not repeat";
+    keyboard.key(KEY_A, true, t0);
+    keyboard.leave();
+    EXPECT_EQ(keyboard.repeatDue(), std::nullopt) << "the keyboard went to another client";
+}
+
 TEST_F(WaylandKeyboard, WithoutAKeymapKeysAreDropped) {
     EXPECT_FALSE(keyboard.keymapText("not a keymap"));
     EXPECT_EQ(Press(KEY_A), std::make_pair(-1, -1));
