@@ -111,8 +111,8 @@ void ForeignToplevels::onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 void ForeignToplevels::onToplevel(void* data, zwlr_foreign_toplevel_manager_v1*,
                                   zwlr_foreign_toplevel_handle_v1* h) {
     static constexpr zwlr_foreign_toplevel_handle_v1_listener kListener{
-        &Handle::onTitle,  &Handle::onAppId, &Handle::onOutput, &Handle::onOutput,
-        &Handle::onState,  &Handle::onDone,  &Handle::onClosed, &Handle::onParent};
+        &Handle::onTitle, &Handle::onAppId, &Handle::onOutput, &Handle::onOutput,
+        &Handle::onState, &Handle::onDone,  &Handle::onClosed, &Handle::onParent};
     auto* self = static_cast<ForeignToplevels*>(data);
     auto handle = std::make_unique<Handle>();
     handle->owner = self;

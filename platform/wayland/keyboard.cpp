@@ -22,8 +22,7 @@ constexpr std::uint32_t kEvdevToXkb = 8;
 
 }  // namespace
 
-Keyboard::Keyboard(Input& input)
-    : input_(input), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
+Keyboard::Keyboard(Input& input) : input_(input), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
 
 Keyboard::~Keyboard() {
     replaceKeymap(nullptr);
@@ -57,9 +56,8 @@ bool Keyboard::keymap(std::uint32_t format, int fd, std::uint32_t size) {
 bool Keyboard::keymapText(std::string_view text) {
     if (!context_) return false;
     std::string copy(text.substr(0, text.find('\0')));
-    xkb_keymap* keymap = xkb_keymap_new_from_string(context_, copy.c_str(),
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap = xkb_keymap_new_from_string(
+        context_, copy.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap) return false;
     replaceKeymap(keymap);
     return true;
@@ -69,8 +67,8 @@ void Keyboard::modifiers(std::uint32_t depressed, std::uint32_t latched, std::ui
                          std::uint32_t group) {
     if (!state_) return;
     xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
-    ShiftChanged(xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_SHIFT,
-                                              XKB_STATE_MODS_EFFECTIVE) > 0);
+    ShiftChanged(
+        xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0);
 }
 
 void Keyboard::key(std::uint32_t code, bool pressed, std::uint32_t now) {

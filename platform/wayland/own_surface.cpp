@@ -17,9 +17,9 @@ namespace platform::wayland {
 
 namespace {
 
-constexpr std::uint32_t kSlideAndFlip =
-    XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
-    XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y;
+constexpr std::uint32_t kSlideAndFlip = XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
+                                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y;
 
 }  // namespace
 
@@ -52,12 +52,11 @@ OwnSurface::~OwnSurface() {
 void OwnSurface::beIcon(const Output& output, const IconPlace& place) {
     static constexpr zwlr_layer_surface_v1_listener kListener{&OwnSurface::onLayerConfigure,
                                                               &OwnSurface::onLayerClosed};
-    layer_ = zwlr_layer_shell_v1_get_layer_surface(g_.layerShell, surface_, output.output,
-                                                   ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM,
-                                                   "skittrax-icon");
+    layer_ = zwlr_layer_shell_v1_get_layer_surface(
+        g_.layerShell, surface_, output.output, ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, "skittrax-icon");
     zwlr_layer_surface_v1_add_listener(layer_, &kListener, this);
-    zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                                 ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
+    zwlr_layer_surface_v1_set_anchor(
+        layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
     // Panels keep their room and the icon keeps its place: it takes none.
     zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
     // The icon's menu takes the keyboard by its grab; the icon itself only
@@ -106,9 +105,8 @@ void OwnSurface::beBox(const std::string& title, Ended close) {
 
 bool OwnSurface::beMenu(OwnSurface& parent, const gfx::Rect& parentArea, unsigned pressSerial,
                         Ended done) {
-    static constexpr xdg_popup_listener kListener{&OwnSurface::onPopupConfigure,
-                                                  &OwnSurface::onPopupDone,
-                                                  &OwnSurface::onPopupRepositioned};
+    static constexpr xdg_popup_listener kListener{
+        &OwnSurface::onPopupConfigure, &OwnSurface::onPopupDone, &OwnSurface::onPopupRepositioned};
     if (!parent.layer_ && !parent.xdg_) return false;
     ended_ = std::move(done);
     makeXdgSurface();
@@ -160,8 +158,7 @@ void OwnSurface::onXdgConfigure(void* data, xdg_surface* s, std::uint32_t serial
 }
 
 // A size the compositor proposes is not taken: a box has its own.
-void OwnSurface::onToplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t,
-                                     wl_array*) {}
+void OwnSurface::onToplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
 
 void OwnSurface::onToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
 

@@ -86,7 +86,8 @@ Picture& OwnSurfaces::Impl::picture(HWND hwnd, const gfx::Rect& area, bool icon)
     int w = std::max(1, area.width()), h = std::max(1, area.height());
     bool fresh = p.surface.width() != w || p.surface.height() != h;
     if (fresh) {
-        gfx::Surface next(w, h, static_cast<gfx::Color>(icon ? gfx::kNoColor : std::uint8_t{gfx::LightGray}));
+        gfx::Surface next(
+            w, h, static_cast<gfx::Color>(icon ? gfx::kNoColor : std::uint8_t{gfx::LightGray}));
         next.copyFrom(p.surface, p.surface.bounds(), 0, 0, gfx::Region(next.bounds()));
         p.surface = std::move(next);
     }
@@ -151,9 +152,8 @@ void OwnSurfaces::Impl::show(HWND hwnd, const OwnWindowView& w, OwnSurface::Kind
             OwnSurface* parent = menuParent(area, parentArea);
             // The compositor ended the popup (a press elsewhere, which it
             // keeps to itself): the menu closes as Escape closes it.
-            if (!parent || !s->beMenu(*parent, parentArea, serial, [hwnd] {
-                    PostMessage(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
-                }))
+            if (!parent || !s->beMenu(*parent, parentArea, serial,
+                                      [hwnd] { PostMessage(hwnd, WM_KEYDOWN, VK_ESCAPE, 0); }))
                 return;
             break;
         }

@@ -1,14 +1,13 @@
 // Keys on Wayland: the compositor's key codes, read with the seat's keymap
 // and its modifier state (Shift, NumLock), reach the focused window of ours
 // as the virtual keys and characters the X11 desktop gives for the same keys.
-#include "platform/wayland/keyboard.h"
-
 #include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include "platform/core/desktop_events.h"
 #include "platform/core/internal.h"
 #include "platform/core/keysyms.h"
+#include "platform/wayland/keyboard.h"
 #include "tests/unit/layer_fixture.h"
 
 namespace {

@@ -46,7 +46,7 @@ TEST(WaylandIconPlace, TheIconLiesWhereTheCorePutItWhenThatIsOnTheFirstOutput) {
 TEST(WaylandMinimize, EachCallMinimizesAnotherWindowOfThatTitleNeverOneOfOurs) {
     std::vector<ToplevelState> list{
         {"SkitTrax Options", "skittrax", false, false},
-        {"term", "foot", true, false},   // minimized already
+        {"term", "foot", true, false},  // minimized already
         {"term", "foot", false, false},
         {"term", "xterm", false, false},
         {"SkitTrax Options", "other", false, false},
