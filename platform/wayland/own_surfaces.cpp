@@ -72,8 +72,23 @@ struct OwnSurfaces::Impl {
     void hide(HWND hwnd) {
         auto it = shown.find(hwnd);
         if (it == shown.end()) return;
+        // A popup must go before the surface it belongs to (the compositor
+        // ends the connection otherwise); a menu does not outlive its
+        // window's change anyway, and is made again if still up.
+        if (it->second->kind() != OwnSurface::Kind::Menu) hideMenus();
+        it = shown.find(hwnd);
         map.erase(it->second->surface());
         shown.erase(it);
+    }
+    void hideMenus() {
+        for (auto it = shown.begin(); it != shown.end();) {
+            if (it->second->kind() != OwnSurface::Kind::Menu) {
+                ++it;
+                continue;
+            }
+            map.erase(it->second->surface());
+            it = shown.erase(it);
+        }
     }
 };
 
@@ -216,6 +231,7 @@ OwnSurfaces::OwnSurfaces(Connection& conn, SurfaceMap& map, int scale,
 }
 
 OwnSurfaces::~OwnSurfaces() {
+    impl_->hideMenus();
     for (auto& [hwnd, s] : impl_->shown) impl_->map.erase(s->surface());
 }
 
