@@ -11,6 +11,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/desktop.h"
 #include "platform/gfx/geometry.h"
@@ -23,8 +25,11 @@ class SurfaceMap;
 
 class OwnSurfaces {
 public:
-    // scale: logical pixels per pixel of the program's.
-    OwnSurfaces(Connection& conn, SurfaceMap& map, int scale);
+    // scale: logical pixels per pixel of the program's.  unseenClasses: the
+    // program's classes whose windows are never shown (the roaches' own,
+    // which only hold a place in the stacking order).
+    OwnSurfaces(Connection& conn, SurfaceMap& map, int scale,
+                std::vector<std::string> unseenClasses);
     ~OwnSurfaces();
     OwnSurfaces(const OwnSurfaces&) = delete;
     OwnSurfaces& operator=(const OwnSurfaces&) = delete;

@@ -103,14 +103,16 @@ xdotool mousemove $((ICON[0] + 16)) $((ICON[1] + 16)) click 1
 trace_mark
 [ "$(trace count shown kind=menu)" = "$menus" ] || fail "the icon took a click under its dialog"
 xdotool mousemove $((DIALOG[0] + 10)) $((DIALOG[1] + 10))
-xdotool key 1 1 Return
+# Typed as "x11", then keypad 7 (Home, NumLock off) and Delete: it reads 11
+# only when both keys did their part.
+xdotool key x 1 1 KP_Home Delete Return
 shown 1 box
 [ "$(trace field shown title kind=box)" = "SkitTrax Register Message" ] || fail "no message box"
 case "$TEXTS" in *"Number of Roaches must be <=  10"*) ;; *) fail "the box says: $TEXTS" ;; esac
 "$XPROBE" shot "$SHOTS/x11-message.png"
 xdotool key Return
 wait_until 5 '[ "$(hidden_count box)" -ge 1 ]' || fail "Enter did not close the message box"
-ok "Options: typing 11 and OK says 'Number of Roaches must be <=  10'; Enter closes the box"
+ok "Options: typing 11 (with keypad Home and Delete) and OK says 'Number of Roaches must be <=  10'; Enter closes the box"
 # Dragged by its caption, the dialog follows the pointer.
 OPTIONS=$(trace field shown handle kind=box title="SkitTrax Options")
 xdotool mousemove $((DIALOG[0] + 100)) $((DIALOG[1] + 12)) mousedown 1
