@@ -15,20 +15,25 @@
 namespace platform::wayland {
 
 WaylandDesktop::WaylandDesktop(Connection& conn, EndSignals& signals, int scale,
-                               std::string mainClass, std::unique_ptr<WindowSource> source)
+                               std::string mainClass, std::vector<std::string> unseenClasses,
+                               std::unique_ptr<WindowSource> source)
     : conn_(conn),
       signals_(signals),
       scale_(scale),
       layer_(conn, map_, scale),
       seat_(conn.globals().seat, map_, [this](std::uint32_t serial) { own_.pressSerial(serial); }),
-      own_(conn, map_, scale),
+      own_(conn, map_, scale, std::move(unseenClasses)),
+      keys_(*this, seat_.input()),
+      toplevels_(conn),
       source_(std::move(source)),
       sync_(scale),
       end_(std::move(mainClass)) {
     conn_.onOutputsChanged([this] { outputsDirty_ = true; });
+    seat_.setKeyboardSink(&keys_);
 }
 
 WaylandDesktop::~WaylandDesktop() {
+    seat_.setKeyboardSink(nullptr);
     conn_.onOutputsChanged(nullptr);
 }
 
@@ -79,7 +84,16 @@ bool WaylandDesktop::idle(std::optional<std::uint32_t> deadline) {
         return !end_.now();
     }
     std::optional<std::uint32_t> again = layer_.push(now());
-    if (dispatch()) return !end_.now();  // what it changed goes out on the next call
+    if (dispatch()) return !end_.now();
+    // A held key repeats on our clock: the compositor sends it once.
+    Keyboard& keyboard = keys_.keyboard();
+    if (std::optional<std::uint32_t> due = keyboard.repeatDue()) {
+        if (TickReached(now(), *due)) {
+            keyboard.repeat(now());
+            return !end_.now();
+        }
+        if (!again || TickDiff(*due, *again) < 0) again = due;
+    }  // what it changed goes out on the next call
     std::uint32_t t = now();
     if (pollNow_ || TickReached(t, nextPoll())) {
         pollNow_ = false;
@@ -97,6 +111,7 @@ bool WaylandDesktop::idle(std::optional<std::uint32_t> deadline) {
 bool WaylandDesktop::dispatch() {
     if (wl_display_dispatch_pending(conn_.display()) < 0) return true;
     seat_.flushMotion();
+    toplevels_.drain();
     bool any = seat_.takeActivity();
     if (outputsDirty_) {
         outputsDirty_ = false;

@@ -33,6 +33,8 @@
 #include "platform/core/signals.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/foreign_sync.h"
+#include "platform/wayland/foreign_toplevels.h"
+#include "platform/wayland/keyboard.h"
 #include "platform/wayland/own_surfaces.h"
 #include "platform/wayland/seat.h"
 #include "platform/wayland/sprite_layer.h"
@@ -44,8 +46,9 @@ namespace platform::wayland {
 class WaylandDesktop : public Desktop {
 public:
     // scale: logical pixels per pixel of the program's.
+    // unseenClasses: the program's windows that are never shown (own_surfaces.h).
     WaylandDesktop(Connection& conn, EndSignals& signals, int scale, std::string mainClass,
-                   std::unique_ptr<WindowSource> source);
+                   std::vector<std::string> unseenClasses, std::unique_ptr<WindowSource> source);
     ~WaylandDesktop() override;
 
     // Once the layer's context is current: reads the compositor's windows
@@ -70,6 +73,7 @@ public:
     void flushed(HWND topLevel, const gfx::Region& screenArea) override;
     void windowChanged(HWND hwnd) override { own_.windowChanged(hwnd); }
     bool userMovable(HWND hwnd) override { return own_.userMovable(hwnd); }
+    bool minimizeForeign(HWND hwnd) override { return toplevels_.minimize(hwnd); }
     // No Wayland protocol that a compositor here offers rings a bell: a
     // press on a roach is silent.
     void beep() override {}
@@ -83,6 +87,31 @@ public:
     static constexpr std::int32_t kRestAfterMs = 1000;
 
 private:
+    // The seat's keyboard events, read with the keymap it sent.
+    class Keys final : public KeyboardSink {
+    public:
+        Keys(WaylandDesktop& desktop, Input& input) : desktop_(desktop), keyboard_(input) {}
+        void keymap(std::uint32_t format, int fd, std::uint32_t size) override {
+            keyboard_.keymap(format, fd, size);
+        }
+        void leave(wl_surface*) override { keyboard_.leave(); }
+        void key(std::uint32_t key, bool pressed, Input&) override {
+            keyboard_.key(key, pressed, desktop_.now());
+        }
+        void modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                       std::uint32_t group) override {
+            keyboard_.modifiers(depressed, latched, locked, group);
+        }
+        void repeatInfo(std::int32_t rate, std::int32_t delay) override {
+            keyboard_.repeatInfo(rate, delay);
+        }
+        Keyboard& keyboard() { return keyboard_; }
+
+    private:
+        WaylandDesktop& desktop_;
+        Keyboard keyboard_;
+    };
+
     bool connected() const;
     bool dispatch();
     void wait(std::optional<std::uint32_t> deadline);
@@ -98,6 +127,8 @@ private:
     SpriteLayer layer_;
     Seat seat_;
     OwnSurfaces own_;
+    Keys keys_;
+    ForeignToplevels toplevels_;
     std::unique_ptr<WindowSource> source_;
     ForeignSync sync_;
     EndRequest end_;

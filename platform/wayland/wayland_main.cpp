@@ -52,7 +52,8 @@ int Run(Connection& conn, EndSignals& signals, std::unique_ptr<WindowSource> sou
         std::fprintf(stderr, "skittrax: already running on this Wayland display\n");
         return code;
     }
-    WaylandDesktop desktop(conn, signals, scale, program.mainClass, std::move(source));
+    WaylandDesktop desktop(conn, signals, scale, program.mainClass, program.unseenClasses,
+                           std::move(source));
     Context c(desktop);
     c.resources = program.resources;
     c.profile.configDir = configDir;
