@@ -77,7 +77,6 @@ void Mirror::start(const std::function<bool()>& stop) {
     // Nothing may change between selecting the events and reading the tree.
     XGrabServer(d);
     XSelectInput(d, conn_.root(), kRootEvents);
-    overlay_.start();
     std::vector<XWindow> kids = ReadChildren(conn_, {conn_.root()})[0];
     std::vector<std::optional<WindowAttributes>> attrs = ReadAttributes(conn_, kids);
     std::vector<XWindow> frames;
@@ -146,7 +145,7 @@ bool Mirror::ours(const Entry& e) const {
 }
 
 bool Mirror::wanted(const Entry& e) const {
-    return !ours(e) && !e.inputOnly && !e.props.desktopType && e.id != overlay_.window() &&
+    return !ours(e) && !e.inputOnly && !e.props.desktopType && !IsCompositeOverlay(conn_, e.id) &&
            (e.mapped || e.props.managed);
 }
 
@@ -432,14 +431,6 @@ void Mirror::propertyChanged(const XPropertyEvent& e) {
 
 void Mirror::focusChanged() {
     if (!netActive_) readActive();
-}
-
-// The old overlay goes back to being a window like any other (it is
-// destroyed with its compositor), and the new one stops being one.
-bool Mirror::extensionEvent(const XEvent& e) {
-    if (!overlay_.changedBy(e)) return false;
-    for (XWindow id : order_) sync(entries_.at(id));
-    return true;
 }
 
 // ---- requests

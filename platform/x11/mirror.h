@@ -52,7 +52,7 @@ public:
     // ours: the windows never mirrored; the sprites among them are kept
     // between the desktop and the rest.
     Mirror(Connection& conn, const OurWindows& ours, Scale scale = Scale())
-        : conn_(conn), ours_(ours), scale_(scale), overlay_(conn) {}
+        : conn_(conn), ours_(ours), scale_(scale) {}
 
     // Selects the root's events and reads the whole tree.  Needs the
     // layer's context to be current.  Between its reads it asks stop()
@@ -70,9 +70,6 @@ public:
     void circulated(const XCirculateEvent& e);
     void propertyChanged(const XPropertyEvent& e);
     void focusChanged();
-    // Whether e is an extension's notice for the mirror (a compositor came
-    // or went); the mirror has followed it.
-    bool extensionEvent(const XEvent& e);
 
     // Asks the window manager to minimize a mirrored window; false when
     // the window may not be minimized (see the .cpp).
@@ -130,7 +127,6 @@ private:
     Connection& conn_;
     const OurWindows& ours_;
     Scale scale_;
-    CompositorOverlay overlay_;
     std::vector<XWindow> order_;  // the root's children, bottom first
     std::unordered_map<XWindow, Entry> entries_;
     std::unordered_map<XWindow, XWindow> clientToEntry_;

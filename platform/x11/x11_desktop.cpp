@@ -270,8 +270,6 @@ void X11Desktop::dispatch(XEvent& e) {
         // from the root's configure notice, which comes in order with the
         // rest of the window tree.
         XRRUpdateConfiguration(&e);
-    } else if (mirror_.extensionEvent(e)) {
-        stackingChanged_ = true;
     }
 }
 
