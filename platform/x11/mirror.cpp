@@ -69,9 +69,11 @@ std::vector<XWindow> FindClients(const Connection& conn, const std::vector<XWind
 
 }  // namespace
 
-// The server is grabbed only while the tree and each frame's client are
-// read; the clients' properties are read after, once their changes are
-// followed.  Every read is one batch for all the windows.
+// The server is grabbed only while the root's children are read: their
+// order, places and map states.  What lies inside each (its client, its
+// properties) is read after, once the root's events are followed: a
+// client that moves into a frame meanwhile is told by its reparent notice.
+// Every read is one batch for all the windows.
 void Mirror::start(const std::function<bool()>& stop) {
     Display* d = conn_.display();
     // Nothing may change between selecting the events and reading the tree.
@@ -79,6 +81,8 @@ void Mirror::start(const std::function<bool()>& stop) {
     XSelectInput(d, conn_.root(), kRootEvents);
     std::vector<XWindow> kids = ReadChildren(conn_, {conn_.root()})[0];
     std::vector<std::optional<WindowAttributes>> attrs = ReadAttributes(conn_, kids);
+    XUngrabServer(d);
+    XFlush(d);
     std::vector<XWindow> frames;
     for (std::size_t i = 0; i < kids.size(); ++i)
         if (attrs[i] && !attrs[i]->inputOnly) frames.push_back(kids[i]);
@@ -92,8 +96,6 @@ void Mirror::start(const std::function<bool()>& stop) {
         follow(e, c ? c : e.id);
     }
     readWmCheck();
-    XUngrabServer(d);
-    XFlush(d);
     if (stop()) return;
     std::vector<XWindow> read;
     for (XWindow id : order_)
