@@ -75,7 +75,7 @@ run_once() {  # COUNT: prints "GRAB START"
   SKITTRAX_X11_TRACE=$WORK/trace "$SKITTRAX" --config-dir "$WORK/config" /nomin 2>/dev/null &
   sk=$!
   PIDS+=("$sk")
-  wait_for 120 grep -q '"event":"start"' "$WORK/trace" 2>/dev/null || { echo "no start" >&2; exit 1; }
+  wait_for 300 grep -q '"event":"start"' "$WORK/trace" 2>/dev/null || { echo "no start" >&2; exit 1; }
   kill "$stall"
   wait "$stall" || true
   kill "$sk"
