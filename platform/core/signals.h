@@ -25,6 +25,9 @@ public:
     int fd() const { return fd_; }
     // The signal that arrived, or 0 when none is waiting.
     int take();
+    // Whether a signal that ends the program waits, without taking it: a
+    // long task asks this to cut itself short, and the loop then takes it.
+    bool endWaiting() const;
 
 private:
     int fd_ = -1;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/x11/batch_reads.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -32,32 +34,82 @@ std::vector<XWindow> ChildrenOf(Display* d, XWindow w, XWindow* parent = nullptr
     return std::vector<XWindow>(kids, kids + n);
 }
 
-// The window inside a frame that carries WM_STATE, searched breadth first.
-XWindow SearchClient(const Connection& conn, XWindow frame, int depth) {
-    std::vector<XWindow> kids = ChildrenOf(conn.display(), frame);
-    for (XWindow k : kids)
-        if (HasWmState(conn, k)) return k;
-    if (depth > 1)
-        for (XWindow k : kids)
-            if (XWindow found = SearchClient(conn, k, depth - 1)) return found;
-    return 0;
+// Each frame's client: the frame itself when it carries WM_STATE, else the
+// first window inside that does, searched breadth first, `depth` levels
+// down; 0 where there is none.  All the frames' windows of one level are
+// asked about together.
+std::vector<XWindow> FindClients(const Connection& conn, const std::vector<XWindow>& frames,
+                                 int depth) {
+    std::vector<XWindow> client(frames.size(), 0);
+    std::vector<bool> marked = HaveWmState(conn, frames);
+    std::vector<std::pair<std::size_t, XWindow>> level;  // (which frame, a window in it)
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (marked[i])
+            client[i] = frames[i];
+        else
+            level.emplace_back(i, frames[i]);
+    }
+    for (int d = 0; d < depth && !level.empty(); ++d) {
+        std::vector<XWindow> parents;
+        for (const auto& [frame, w] : level) parents.push_back(w);
+        std::vector<std::vector<XWindow>> kids = ReadChildren(conn, parents);
+        std::vector<std::pair<std::size_t, XWindow>> next;
+        for (std::size_t j = 0; j < level.size(); ++j)
+            for (XWindow k : kids[j]) next.emplace_back(level[j].first, k);
+        std::vector<XWindow> asked;
+        for (const auto& [frame, w] : next) asked.push_back(w);
+        marked = HaveWmState(conn, asked);
+        for (std::size_t j = 0; j < next.size(); ++j)
+            if (marked[j] && !client[next[j].first]) client[next[j].first] = next[j].second;
+        std::erase_if(next, [&](const auto& n) { return client[n.first] != 0; });
+        level = std::move(next);
+    }
+    return client;
 }
 
 }  // namespace
 
-void Mirror::start() {
+// The server is grabbed only while the root's children are read: their
+// order, places and map states.  What lies inside each (its client, its
+// properties) is read after, once the root's events are followed: a
+// client that moves into a frame meanwhile is told by its reparent notice.
+// Every read is one batch for all the windows.
+void Mirror::start(const std::function<bool()>& stop) {
     Display* d = conn_.display();
     // Nothing may change between selecting the events and reading the tree.
     XGrabServer(d);
     XSelectInput(d, conn_.root(), kRootEvents);
-    for (XWindow w : ChildrenOf(d, conn_.root())) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, w, &a)) add(w, a);
+    std::vector<XWindow> kids = ReadChildren(conn_, {conn_.root()})[0];
+    std::vector<std::optional<WindowAttributes>> attrs = ReadAttributes(conn_, kids);
+    XUngrabServer(d);
+    XFlush(d);
+    std::vector<XWindow> frames;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (attrs[i] && !attrs[i]->inputOnly) frames.push_back(kids[i]);
+    std::vector<XWindow> clients = stop() ? std::vector<XWindow>(frames.size(), 0)
+                                          : FindClients(conn_, frames, kClientSearchDepth);
+    for (std::size_t i = 0, f = 0; i < kids.size(); ++i) {
+        if (!attrs[i]) continue;  // gone already
+        Entry& e = add(kids[i], *attrs[i]);
+        if (e.inputOnly) continue;
+        XWindow c = clients[f++];
+        follow(e, c ? c : e.id);
     }
     readWmCheck();
-    XUngrabServer(d);
+    if (stop()) return;
+    std::vector<XWindow> read;
+    for (XWindow id : order_)
+        if (const Entry& e = entries_.at(id); e.client && !ours_.ours(e.client))
+            read.push_back(e.client);
+    std::vector<ClientProps> props = ReadClientProps(conn_, read);
+    for (std::size_t i = 0; i < read.size(); ++i) entryOfClient(read[i])->props = props[i];
     readActive();
-    for (XWindow id : order_) sync(entries_.at(id));
+    // Each window told to the layer costs work there that grows with the
+    // windows already told: on a crowded screen this is the longest part.
+    for (XWindow id : order_) {
+        if (stop()) break;
+        sync(entries_.at(id));
+    }
     XFlush(d);
 }
 
@@ -95,7 +147,8 @@ bool Mirror::ours(const Entry& e) const {
 }
 
 bool Mirror::wanted(const Entry& e) const {
-    return !ours(e) && !e.inputOnly && !e.props.desktopType && (e.mapped || e.props.managed);
+    return !ours(e) && !e.inputOnly && !e.props.desktopType && !IsCompositeOverlay(conn_, e.id) &&
+           (e.mapped || e.props.managed);
 }
 
 ForeignState Mirror::stateOf(const Entry& e) const {
@@ -114,25 +167,18 @@ ForeignState Mirror::stateOf(const Entry& e) const {
     return s;
 }
 
-// At start the tree is searched for each frame's client; a window created
-// later is its own client until its manager reparents it into a frame.
-void Mirror::add(XWindow id, const XWindowAttributes& a) {
+Mirror::Entry& Mirror::add(XWindow id, const WindowAttributes& a) {
     Entry& e = entries_[id];
     e.id = id;
-    e.rect = RectOf(a.x, a.y, a.width, a.height, a.border_width);
-    e.mapped = a.map_state != IsUnmapped;
-    e.inputOnly = a.c_class == InputOnly;
+    e.rect = a.rect;
+    e.mapped = a.mapped;
+    e.inputOnly = a.inputOnly;
     order_.push_back(id);
-    if (e.inputOnly) return;
-    if (HasWmState(conn_, id))
-        adoptClient(e, id);
-    else if (XWindow c = SearchClient(conn_, id, kClientSearchDepth))
-        adoptClient(e, c);
-    else
-        adoptClient(e, id);
+    return e;
 }
 
-void Mirror::adoptClient(Entry& e, XWindow client) {
+// The entry's client is this window from now on; its changes are followed.
+void Mirror::follow(Entry& e, XWindow client) {
     if (e.client && e.client != client) {
         auto it = clientToEntry_.find(e.client);
         if (it != clientToEntry_.end() && it->second == e.id) clientToEntry_.erase(it);
@@ -141,12 +187,16 @@ void Mirror::adoptClient(Entry& e, XWindow client) {
     clientToEntry_[client] = e.id;
     if (ours_.ours(client)) return;  // selecting would replace our own event mask
     XSelectInput(conn_.display(), client, PropertyChangeMask);
-    e.props = ReadClientProps(conn_, client);
 }
 
+void Mirror::adoptClient(Entry& e, XWindow client) {
+    follow(e, client);
+    if (!ours_.ours(client)) e.props = ReadClientProps(conn_, client);
+}
+
+// A window that comes to the root later is searched for its client alone.
 void Mirror::findClient(Entry& e) {
-    if (HasWmState(conn_, e.id)) return adoptClient(e, e.id);
-    if (XWindow c = SearchClient(conn_, e.id, kClientSearchDepth)) adoptClient(e, c);
+    if (XWindow c = FindClients(conn_, {e.id}, kClientSearchDepth)[0]) adoptClient(e, c);
 }
 
 void Mirror::remove(XWindow id) {
@@ -345,11 +395,15 @@ void Mirror::reparented(const XReparentEvent& e) {
             adoptClient(*frame, frame->id);
             sync(*frame);
         }
-        XWindowAttributes a;
-        if (!find(e.window) && XGetWindowAttributes(conn_.display(), e.window, &a)) {
-            add(e.window, a);
-            sync(entries_.at(e.window));
+        if (find(e.window)) return;
+        std::optional<WindowAttributes> a = ReadAttributes(conn_, {e.window})[0];
+        if (!a) return;  // gone already
+        Entry& n = add(e.window, *a);
+        if (!n.inputOnly) {
+            XWindow c = FindClients(conn_, {n.id}, kClientSearchDepth)[0];
+            adoptClient(n, c ? c : n.id);
         }
+        sync(n);
         return;
     }
     if (!find(e.window)) return;  // a move inside some window: not ours to follow

@@ -16,7 +16,8 @@
 // allowed actions.  An entry is mirrored into the layer when it is mapped or
 // managed, unless it is one of ours, input-only, or of the desktop type: the
 // desktop-type windows and the root are the desktop.  Windows on other
-// workspaces are unmapped, so they cover nothing.
+// workspaces are unmapped, so they cover nothing.  A compositor's overlay
+// window is not mirrored either: it shows the desktop, it hides nothing.
 //
 // The layer's stacking list also holds the program's own windows, placed by
 // the core.  The mirror never moves those: it only keeps the foreign windows
@@ -28,12 +29,15 @@
 // OurWindows table it is given.
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/foreign.h"
 #include "platform/gfx/geometry.h"
 #include "platform/win16.h"
+#include "platform/x11/batch_reads.h"
+#include "platform/x11/compositor_overlay.h"
 #include "platform/x11/our_windows.h"
 #include "platform/x11/scale.h"
 #include "platform/x11/stacking.h"
@@ -51,8 +55,10 @@ public:
         : conn_(conn), ours_(ours), scale_(scale) {}
 
     // Selects the root's events and reads the whole tree.  Needs the
-    // layer's context to be current.
-    void start();
+    // layer's context to be current.  Between its reads it asks stop()
+    // whether to give up (the program is asked to end): the mirror is then
+    // left unfinished, for a program that ends.
+    void start(const std::function<bool()>& stop);
 
     void created(const XCreateWindowEvent& e);
     void destroyed(const XDestroyWindowEvent& e);
@@ -100,7 +106,8 @@ private:
     bool wanted(const Entry& e) const;
     ForeignState stateOf(const Entry& e) const;
 
-    void add(XWindow id, const XWindowAttributes& a);
+    Entry& add(XWindow id, const WindowAttributes& a);
+    void follow(Entry& e, XWindow client);
     void adoptClient(Entry& e, XWindow client);
     void findClient(Entry& e);
     void remove(XWindow id);

@@ -62,7 +62,7 @@ OwnWindow::~OwnWindow() {
     Display* d = conn_.display();
     XFreeGC(d, gc_);  // also Xlib's own memory: needed even when the server has gone
     if (!conn_.alive()) return;
-    XDestroyWindow(d, win_);
+    if (win_) XDestroyWindow(d, win_);
     XFreePixmap(d, picture_);
 }
 
@@ -191,12 +191,25 @@ void OwnWindow::map() {
     else
         XMapWindow(conn_.display(), win_);
     mapped_ = true;
+    wanted_ = true;
 }
 
 void OwnWindow::unmap() {
     if (!mapped_ || kind_ == Kind::TrayIcon) return;
     XUnmapWindow(conn_.display(), win_);
     mapped_ = false;
+    wanted_ = false;
+    ++unmapsSent_;
+}
+
+bool OwnWindow::mappedIs(bool mapped) {
+    mapped_ = mapped;
+    if (mapped) return false;
+    if (unmapsSent_ > 0) {
+        --unmapsSent_;
+        return false;
+    }
+    return wanted_;
 }
 
 bool OwnWindow::answersOwnMove(int x, int y) {

@@ -59,7 +59,13 @@ public:
     void map();
     void unmap();
     // The server says it was mapped or unmapped (by us or by the tray).
-    void mappedIs(bool mapped) { mapped_ = mapped; }
+    // Returns whether an unmapping was someone else's doing: not the
+    // answer to one of our own unmap requests while we want it shown.
+    bool mappedIs(bool mapped);
+    // Whether we want the window shown and the server last said it is not.
+    bool unmappedByOthers() const { return wanted_ && !mapped_; }
+    // Another client destroyed the X window: nothing is left to free.
+    void lost() { win_ = 0; }
 
     // Whether a manager's notice that the window is at (x, y) of the root
     // answers one of our own moves; that move and the ones before it are
@@ -87,6 +93,8 @@ private:
     gfx::Surface surface_;
     gfx::Region changed_;  // surface coordinates
     bool mapped_ = false;
+    bool wanted_ = false;                    // mapped by our last request
+    int unmapsSent_ = 0;                     // our unmap requests whose notices are still to come
     std::deque<std::pair<int, int>> moves_;  // places asked for (the root's), not yet answered
 };
 

@@ -74,7 +74,7 @@ OwnWindow* OwnWindows::ensure(HWND hwnd) {
     if (!conn_.alive()) return nullptr;
     std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     std::optional<OwnWindow::Kind> kind = w ? kindOf(*w) : std::nullopt;
-    if (!kind || w->rect.empty()) return nullptr;
+    if (!kind || w->rect.empty() || lostBoxes_.contains(hwnd)) return nullptr;
     auto it = windows_.find(hwnd);
     if (it != windows_.end() && it->second->kind() != *kind) {
         drop(hwnd);
@@ -154,6 +154,10 @@ bool OwnWindows::push() {
         for (auto& [hwnd, x] : windows_)
             if (x->kind() == OwnWindow::Kind::TrayIcon) placeInTray(hwnd, *x);
     }
+    for (HWND hwnd : std::exchange(unmappedBoxes_, {})) {
+        auto it = windows_.find(hwnd);
+        if (it != windows_.end() && it->second->unmappedByOthers()) closeLostBox(hwnd);
+    }
     bool lowered = false;
     for (HWND hwnd : std::exchange(dirty_, {})) lowered = sync(hwnd) || lowered;
     for (auto& [hwnd, x] : windows_) x->push();
@@ -165,6 +169,7 @@ bool OwnWindows::push() {
 bool OwnWindows::sync(HWND hwnd) {
     std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     if (!w) scratch_.erase(hwnd);
+    if (!w || !w->visible) lostBoxes_.erase(hwnd);
     if (!w || !kindOf(*w)) {
         drop(hwnd);
         return false;

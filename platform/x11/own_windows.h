@@ -104,6 +104,8 @@ private:
     std::pair<int, int> toLayer(int rootX, int rootY) const;  // a point of the root's
     void onMapped(HWND hwnd, OwnWindow& x, bool mapped);
     void onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x);
+    void onDestroyedByOthers(HWND hwnd, OwnWindow& x);
+    void closeLostBox(HWND hwnd);
     void onTrayGeometry(HWND hwnd, OwnWindow& x, const XConfigureEvent& c);
     void onReparent(HWND hwnd, OwnWindow& x, const XReparentEvent& r);
     void placeInTray(HWND hwnd, OwnWindow& x);
@@ -132,6 +134,8 @@ private:
     Tray tray_;
     std::map<HWND, std::unique_ptr<OwnWindow>> windows_;
     std::set<HWND> dirty_;
+    std::set<HWND> unmappedBoxes_;          // hidden by another client, to be judged on push
+    std::set<HWND> lostBoxes_;              // closed for that: no X window until they go
     std::map<HWND, gfx::Surface> scratch_;  // unseen windows draw here
     X11Input input_;
     XWindow grabbed_ = 0;

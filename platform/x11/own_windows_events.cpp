@@ -31,6 +31,9 @@ bool OwnWindows::take(XEvent& e) {
         case UnmapNotify:
             onMapped(hwnd, x, e.type == MapNotify);
             break;
+        case DestroyNotify:
+            if (e.xdestroywindow.window == x.id()) onDestroyedByOthers(hwnd, x);
+            break;
         case ConfigureNotify:
             if (x.kind() == OwnWindow::Kind::TrayIcon) onTrayGeometry(hwnd, x, e.xconfigure);
             if (x.kind() == OwnWindow::Kind::Box || x.kind() == OwnWindow::Kind::DesktopIcon)
@@ -47,9 +50,12 @@ bool OwnWindows::take(XEvent& e) {
 }
 
 void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
-    x.mappedIs(mapped);
+    bool byOthers = x.mappedIs(mapped);
     if (!mapped) {
         if (grabbed_ == x.id()) ungrab();
+        // Judged once the events read with this one are handled: a manager
+        // that takes in a window already shown unmaps and maps it again.
+        if (byOthers && x.kind() == OwnWindow::Kind::Box) unmappedBoxes_.insert(hwnd);
         return;
     }
     traceShown(hwnd, x);
@@ -62,6 +68,24 @@ void OwnWindows::onMapped(HWND hwnd, OwnWindow& x, bool mapped) {
     }
     holdInput();
     if (x.kind() == OwnWindow::Kind::TrayIcon) onTrayIconMapped(hwnd, x);
+}
+
+// A box or a dialog that another client destroys or hides leaves the
+// program modal with nothing to answer: it is closed, as the manager's close
+// would, which is Cancel for a dialog.  Its X window is not made again.
+void OwnWindows::closeLostBox(HWND hwnd) {
+    trace_("box-lost", {{"handle", hwnd}});
+    lostBoxes_.insert(hwnd);
+    drop(hwnd);
+    PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void OwnWindows::onDestroyedByOthers(HWND hwnd, OwnWindow& x) {
+    x.lost();
+    if (x.kind() == OwnWindow::Kind::Box) return closeLostBox(hwnd);
+    // Any other window of ours is made again where it belongs.
+    drop(hwnd);
+    dirty_.insert(hwnd);
 }
 
 void OwnWindows::onMessage(const XClientMessageEvent& e, HWND hwnd, OwnWindow& x) {
@@ -84,9 +108,18 @@ void OwnWindows::rootChildMoved(XWindow w) {
 // its own making: the layer's table follows (an icon's X window starts at
 // its title's left edge when the title is the wider).  The notices that
 // answer our own moves come late during a drag and are not followed back.
+// Any client can send such a notice: one that does not say where the
+// server has the window now (a forged one, or one a later move overtook)
+// is not followed.
 void OwnWindows::onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c) {
     std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     if (!c.send_event || !w || x.answersOwnMove(c.x, c.y)) return;
+    int realX = 0, realY = 0;
+    XWindow child = 0;
+    if (!XTranslateCoordinates(conn_.display(), x.id(), conn_.root(), 0, 0, &realX, &realY,
+                               &child) ||
+        realX != c.x || realY != c.y)
+        return;
     auto [nx, ny] = toLayer(c.x, c.y);
     nx += w->rect.left - x.area().left;
     ny += w->rect.top - x.area().top;

@@ -10,12 +10,17 @@
 namespace platform::x11 {
 
 InstanceLock::InstanceLock(Connection& conn) : conn_(conn) {
-    Display* d = conn.display();
     selection_ = conn.intern("SKITTRAX_S" + std::to_string(conn.screen()));
+    claim();
+}
+
+void InstanceLock::claim() {
+    Display* d = conn_.display();
     XSetWindowAttributes a{};
-    a.event_mask = PropertyChangeMask;
-    win_ = XCreateWindow(d, conn.root(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
-                         &a);
+    a.event_mask = PropertyChangeMask | StructureNotifyMask;
+    win_ = XCreateWindow(d, conn_.root(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                         CWEventMask, &a);
+    owned_ = false;
     if (XGetSelectionOwner(d, selection_) != None) return;
     Time now = serverTime();
     XSetSelectionOwner(d, selection_, win_, now);
@@ -24,14 +29,24 @@ InstanceLock::InstanceLock(Connection& conn) : conn_(conn) {
     if (!owned_) return;
     XEvent e{};
     e.xclient.type = ClientMessage;
-    e.xclient.window = conn.root();
-    e.xclient.message_type = conn.atoms().manager;
+    e.xclient.window = conn_.root();
+    e.xclient.message_type = conn_.atoms().manager;
     e.xclient.format = 32;
     e.xclient.data.l[0] = static_cast<long>(now);
     e.xclient.data.l[1] = static_cast<long>(selection_);
     e.xclient.data.l[2] = static_cast<long>(win_);
-    XSendEvent(d, conn.root(), False, StructureNotifyMask, &e);
+    XSendEvent(d, conn_.root(), False, StructureNotifyMask, &e);
     XFlush(d);
+}
+
+bool InstanceLock::windowGoneBy(const XDestroyWindowEvent& e) const {
+    return owned_ && e.window == win_;
+}
+
+bool InstanceLock::claimAgain() {
+    if (!conn_.alive()) return false;
+    claim();
+    return owned_;
 }
 
 InstanceLock::~InstanceLock() {

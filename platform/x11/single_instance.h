@@ -6,7 +6,9 @@
 // so a crashed copy never leaves a stale lock behind.  Ownership is taken
 // with a real server timestamp, as the conventions require, and announced
 // with a MANAGER message on the root.  Should another client take the
-// selection over, the copy holding it is asked to end.
+// selection over, the copy holding it is asked to end.  Should another
+// client destroy the window (the selection then has no owner, and no
+// notice says so), the selection is claimed again with a new window.
 #pragma once
 
 #include "platform/x11/connection.h"
@@ -25,8 +27,14 @@ public:
     XWindow window() const { return win_; }
     // Whether this event takes the lock away from us.
     bool lostBy(const XSelectionClearEvent& e) const;
+    // Whether this event is the end of the window that holds the lock.
+    bool windowGoneBy(const XDestroyWindowEvent& e) const;
+    // After that: claims the selection again with a new window.  False
+    // when another copy took it in the meantime.
+    bool claimAgain();
 
 private:
+    void claim();
     Time serverTime();
 
     Connection& conn_;

@@ -63,9 +63,14 @@ bool Tray::waitEnded(std::uint32_t now) {
     return true;
 }
 
+// Any client can send the message: it names a new tray only when the
+// window it names owns the selection now and is not the tray already in
+// use (each announcement undocks and docks the icon again).
 bool Tray::takeAnnouncement(const XClientMessageEvent& e) {
     if (!announces(e)) return false;
-    current_ = static_cast<XWindow>(e.data.l[2]);
+    auto named = static_cast<XWindow>(e.data.l[2]);
+    if (!named || (current_ && *current_ == named) || owner() != named) return false;
+    current_ = named;
     return true;
 }
 

@@ -49,7 +49,7 @@ public:
     // No tray showed the icon: none is assumed until one announces itself.
     void giveUp() { current_ = 0; }
     // A message on the root: whether it announces a new tray, which is then
-    // the current one.
+    // the current one (one round trip: the selection's owner is asked).
     bool takeAnnouncement(const XClientMessageEvent& e);
     // The tray let the icon go: whichever tray owns the selection now is
     // the current one.

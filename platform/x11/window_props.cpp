@@ -3,134 +3,152 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
-#include <vector>
+#include <array>
+
+#include "platform/x11/batch_reads.h"
 
 namespace platform::x11 {
 
 namespace {
 
-constexpr long kMaxLongs = 1024;  // far more than any list of states or actions
+using Read = std::optional<Property>;
 
-struct RawProperty {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    XPtr<unsigned char> data;
-};
-
-std::optional<RawProperty> Read(const Connection& conn, XWindow w, Atom prop, Atom type) {
-    RawProperty p;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(conn.display(), w, prop, 0, kMaxLongs, False, type, &p.type, &p.format,
-                           &p.count, &after, &data) != Success)
-        return std::nullopt;
-    p.data.reset(data);
-    if (p.type == 0) return std::nullopt;  // no such property
-    return p;
+std::string TextOf(const Read& p) {
+    return p && p->format == 8 ? p->bytes : std::string();
 }
 
-std::string ReadText(const Connection& conn, XWindow w, Atom prop, Atom type) {
-    auto p = Read(conn, w, prop, type);
-    if (!p || p->format != 8 || !p->data) return {};
-    return std::string(reinterpret_cast<const char*>(p->data.get()), p->count);
+std::optional<std::vector<unsigned long>> LongsOf(const Read& p) {
+    if (!p) return std::nullopt;
+    return p->format == 32 ? p->longs : std::vector<unsigned long>();
 }
 
 bool Contains(const std::optional<std::vector<unsigned long>>& list, Atom a) {
     return list && std::find(list->begin(), list->end(), a) != list->end();
 }
 
-void ReadWmState(const Connection& conn, XWindow w, ClientProps& props) {
-    auto state = ReadLongs(conn, w, conn.atoms().wmState, conn.atoms().wmState);
-    props.managed = state.has_value();
-    props.iconicState = state && !state->empty() && (*state)[0] == IconicState;
+// The properties a client's state is read from, each in its slot of Reads.
+enum Slot { kWmState, kNetState, kType, kActions, kNetName, kName, kClass, kTransient, kSlots };
+
+struct Wanted {
+    Atom property, type;
+};
+
+std::array<Wanted, kSlots> Reads(const Atoms& a) {
+    return {{{a.wmState, a.wmState},
+             {a.netWmState, XA_ATOM},
+             {a.netWmWindowType, XA_ATOM},
+             {a.netWmAllowedActions, XA_ATOM},
+             {a.netWmName, a.utf8String},
+             {XA_WM_NAME, AnyPropertyType},
+             {XA_WM_CLASS, XA_STRING},
+             {XA_WM_TRANSIENT_FOR, XA_WINDOW}}};
 }
 
-void ReadNetState(const Connection& conn, XWindow w, ClientProps& props) {
-    auto states = ReadLongs(conn, w, conn.atoms().netWmState, XA_ATOM);
-    props.hidden = Contains(states, conn.atoms().netWmStateHidden);
-}
-
-void ReadType(const Connection& conn, XWindow w, ClientProps& props) {
-    auto types = ReadLongs(conn, w, conn.atoms().netWmWindowType, XA_ATOM);
-    props.desktopType = Contains(types, conn.atoms().netWmWindowTypeDesktop);
-    props.dockType = Contains(types, conn.atoms().netWmWindowTypeDock);
-}
-
-void ReadActions(const Connection& conn, XWindow w, ClientProps& props) {
-    auto actions = ReadLongs(conn, w, conn.atoms().netWmAllowedActions, XA_ATOM);
-    props.minimizeAllowed.reset();
-    if (actions) props.minimizeAllowed = Contains(actions, conn.atoms().netWmActionMinimize);
-}
-
-void ReadTitle(const Connection& conn, XWindow w, ClientProps& props) {
-    props.title = ReadText(conn, w, conn.atoms().netWmName, conn.atoms().utf8String);
-    if (props.title.empty()) props.title = ReadText(conn, w, XA_WM_NAME, AnyPropertyType);
-}
-
-// WM_CLASS is two strings, instance then class, each ending in a zero byte.
-void ReadClass(const Connection& conn, XWindow w, ClientProps& props) {
-    std::string both = ReadText(conn, w, XA_WM_CLASS, XA_STRING);
-    auto split = both.find('\0');
-    props.className = split == std::string::npos ? std::string() : both.substr(split + 1);
-    if (auto end = props.className.find('\0'); end != std::string::npos)
-        props.className.resize(end);
-}
-
-void ReadTransient(const Connection& conn, XWindow w, ClientProps& props) {
-    auto owner = ReadLongs(conn, w, XA_WM_TRANSIENT_FOR, XA_WINDOW);
-    props.transientFor = owner && !owner->empty() ? (*owner)[0] : 0;
+// What one property read says; the title takes both names, the EWMH one
+// first.
+void Apply(const Atoms& a, Slot slot, const Read& p, const Read& name, ClientProps& props) {
+    switch (slot) {
+        case kWmState: {
+            auto state = LongsOf(p);
+            props.managed = state.has_value();
+            props.iconicState = state && !state->empty() && (*state)[0] == IconicState;
+            break;
+        }
+        case kNetState:
+            props.hidden = Contains(LongsOf(p), a.netWmStateHidden);
+            break;
+        case kType: {
+            auto types = LongsOf(p);
+            props.desktopType = Contains(types, a.netWmWindowTypeDesktop);
+            props.dockType = Contains(types, a.netWmWindowTypeDock);
+            break;
+        }
+        case kActions: {
+            auto actions = LongsOf(p);
+            props.minimizeAllowed.reset();
+            if (actions) props.minimizeAllowed = Contains(actions, a.netWmActionMinimize);
+            break;
+        }
+        case kNetName:
+        case kName:
+            props.title = TextOf(p);
+            if (props.title.empty()) props.title = TextOf(name);
+            break;
+        case kClass: {
+            // WM_CLASS is two strings, instance then class, each ending in a
+            // zero byte.
+            std::string both = TextOf(p);
+            auto split = both.find('\0');
+            props.className = split == std::string::npos ? std::string() : both.substr(split + 1);
+            if (auto end = props.className.find('\0'); end != std::string::npos)
+                props.className.resize(end);
+            break;
+        }
+        case kTransient: {
+            auto owner = LongsOf(p);
+            props.transientFor = owner && !owner->empty() ? (*owner)[0] : 0;
+            break;
+        }
+        case kSlots:
+            break;
+    }
 }
 
 }  // namespace
 
 std::optional<std::vector<unsigned long>> ReadLongs(const Connection& conn, XWindow w, Atom prop,
                                                     Atom type) {
-    auto p = Read(conn, w, prop, type);
-    if (!p) return std::nullopt;
-    std::vector<unsigned long> out;
-    if (p->format == 32 && p->data) {
-        // Xlib hands 32-bit items back as longs.
-        const auto* items = reinterpret_cast<const unsigned long*>(p->data.get());
-        out.assign(items, items + p->count);
+    return LongsOf(ReadProperties(conn, {{w, prop, type}})[0]);
+}
+
+bool HasWmState(const Connection& conn, XWindow w) {
+    return HaveWmState(conn, {w})[0];
+}
+
+std::vector<bool> HaveWmState(const Connection& conn, const std::vector<XWindow>& windows) {
+    std::vector<PropertyQuery> queries;
+    queries.reserve(windows.size());
+    for (XWindow w : windows) queries.push_back({w, conn.atoms().wmState, conn.atoms().wmState});
+    std::vector<Read> got = ReadProperties(conn, queries);
+    std::vector<bool> out(windows.size());
+    for (std::size_t i = 0; i < got.size(); ++i) out[i] = got[i].has_value();
+    return out;
+}
+
+ClientProps ReadClientProps(const Connection& conn, XWindow client) {
+    return ReadClientProps(conn, std::vector<XWindow>{client})[0];
+}
+
+std::vector<ClientProps> ReadClientProps(const Connection& conn,
+                                         const std::vector<XWindow>& clients) {
+    const auto reads = Reads(conn.atoms());
+    std::vector<PropertyQuery> queries;
+    queries.reserve(clients.size() * kSlots);
+    for (XWindow w : clients)
+        for (const Wanted& r : reads) queries.push_back({w, r.property, r.type});
+    std::vector<Read> got = ReadProperties(conn, queries);
+    std::vector<ClientProps> out(clients.size());
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const Read* p = &got[i * kSlots];
+        for (int s = 0; s < kSlots; ++s)
+            if (s != kName) Apply(conn.atoms(), static_cast<Slot>(s), p[s], p[kName], out[i]);
     }
     return out;
 }
 
-bool HasWmState(const Connection& conn, XWindow w) {
-    return ReadLongs(conn, w, conn.atoms().wmState, conn.atoms().wmState).has_value();
-}
-
-ClientProps ReadClientProps(const Connection& conn, XWindow client) {
-    ClientProps p;
-    ReadWmState(conn, client, p);
-    ReadNetState(conn, client, p);
-    ReadType(conn, client, p);
-    ReadActions(conn, client, p);
-    ReadTitle(conn, client, p);
-    ReadClass(conn, client, p);
-    ReadTransient(conn, client, p);
-    return p;
-}
-
 bool RereadClientProp(const Connection& conn, XWindow client, Atom property, ClientProps& props) {
-    const Atoms& a = conn.atoms();
-    if (property == a.wmState)
-        ReadWmState(conn, client, props);
-    else if (property == a.netWmState)
-        ReadNetState(conn, client, props);
-    else if (property == a.netWmWindowType)
-        ReadType(conn, client, props);
-    else if (property == a.netWmAllowedActions)
-        ReadActions(conn, client, props);
-    else if (property == a.netWmName || property == XA_WM_NAME)
-        ReadTitle(conn, client, props);
-    else if (property == XA_WM_CLASS)
-        ReadClass(conn, client, props);
-    else if (property == XA_WM_TRANSIENT_FOR)
-        ReadTransient(conn, client, props);
-    else
-        return false;
+    const auto reads = Reads(conn.atoms());
+    auto slot = std::find_if(reads.begin(), reads.end(),
+                             [&](const Wanted& r) { return r.property == property; });
+    if (slot == reads.end()) return false;
+    // Either name can change the title: both are read again.
+    auto s = static_cast<Slot>(slot - reads.begin());
+    if (s == kName) s = kNetName;
+    std::vector<PropertyQuery> queries{{client, reads[s].property, reads[s].type}};
+    if (s == kNetName) queries.push_back({client, reads[kName].property, reads[kName].type});
+    std::vector<Read> got = ReadProperties(conn, queries);
+    got.resize(2);
+    Apply(conn.atoms(), s, got[0], got[1], props);
     return true;
 }
 

@@ -5,8 +5,9 @@
 // the application's own window, the client, sits inside and carries the
 // names and the state (ICCCM WM_STATE, EWMH _NET_WM_*).  These reads are
 // round trips, so the mirror makes them only when a window appears or one
-// of these properties changes, never on a roach's step.  A window that
-// vanishes halfway through simply reads as empty.
+// of these properties changes, never on a roach's step; the reads of many
+// windows at once share one round trip.  A window that vanishes halfway
+// through simply reads as empty.
 #pragma once
 
 #include <optional>
@@ -32,6 +33,9 @@ struct ClientProps {
 
 // Reads every property above.
 ClientProps ReadClientProps(const Connection& conn, XWindow client);
+// The same for many windows, in one round trip.
+std::vector<ClientProps> ReadClientProps(const Connection& conn,
+                                         const std::vector<XWindow>& clients);
 
 // Re-reads the one property that changed.  Returns false when it is not one
 // the mirror follows (nothing was read).
@@ -39,6 +43,8 @@ bool RereadClientProp(const Connection& conn, XWindow client, Atom property, Cli
 
 // Whether the window carries WM_STATE (one round trip).
 bool HasWmState(const Connection& conn, XWindow w);
+// The same for many windows, in one round trip.
+std::vector<bool> HaveWmState(const Connection& conn, const std::vector<XWindow>& windows);
 
 // A window property as 32-bit values (XIDs, atoms, cardinals); empty when
 // absent.  nullopt when the window lacks the property altogether.

@@ -64,7 +64,8 @@ int X11Desktop::pushSprites() {
 }
 
 void X11Desktop::start() {
-    mirror_.start();
+    // A crowded desktop takes a while to read: a signal cuts that short.
+    mirror_.start([this] { return signals_.endWaiting(); });
     if (conn_.randrEventBase() >= 0)
         XRRSelectInput(conn_.display(), conn_.root(), RRScreenChangeNotifyMask);
     pushSprites();
@@ -290,6 +291,13 @@ void X11Desktop::onCreate(XEvent& e) {
 
 void X11Desktop::onDestroy(XEvent& e) {
     mirror_.destroyed(e.xdestroywindow);
+    // Only another client destroys the lock's window: a second copy could
+    // start while the selection has no owner.
+    if (lock_.windowGoneBy(e.xdestroywindow)) {
+        if (!lock_.claimAgain()) return requestEnd();
+        ours_.addOther(lock_.window());
+        trace("lock-claimed", {{"window", lock_.window()}});
+    }
 }
 
 void X11Desktop::onMap(XEvent& e) {

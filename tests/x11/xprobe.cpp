@@ -30,6 +30,22 @@
 //                                       it; prints the owner's id
 //   xprobe shot FILE.png                write the whole screen as a PNG
 //   xprobe pixel X Y                    print the colour of a screen pixel, RRGGBB
+//   xprobe destroy ID | unmap ID        destroy or unmap someone else's window
+//   xprobe forge-configure ID X Y       send the window a ConfigureNotify of
+//                                       our making that puts it at X Y
+//   xprobe forge-tray N                 announce a system tray N times, 100 ms
+//                                       apart, naming a window that does not
+//                                       own _NET_SYSTEM_TRAY_S0
+//   xprobe owner-id SELECTION           print the selection's owner (0: none)
+//   xprobe windows N                    show N small mapped windows until killed;
+//                                       prints "ready" once all are made
+//   xprobe transient-cycle N X Y W H RRGGBB
+//                                       show N solid windows side by side from
+//                                       X Y, each W H, each WM_TRANSIENT_FOR
+//                                       the next and the last the first (a
+//                                       buggy client's loop); prints their ids
+//                                       once all are mapped, keeps them until
+//                                       killed
 //
 // The screen is read from the root window with IncludeInferiors, which is
 // what a person sees, compositing manager or not.
@@ -306,6 +322,107 @@ int HiddenTray(Display* d, char** argv) {
 
 int BandTray(Display* d, char** argv) {
     return EmbeddingTray(d, argv[0], Int(argv[1]));
+Window IdOf(const char* s) {
+    char* end = nullptr;
+    unsigned long v = std::strtoul(s, &end, 0);
+    if (!end || *end || !v) Die(std::string("not a window: ") + s);
+    return static_cast<Window>(v);
+}
+
+int Destroy(Display* d, char** argv) {
+    XDestroyWindow(d, IdOf(argv[0]));
+    XSync(d, False);
+    return 0;
+}
+
+int Unmap(Display* d, char** argv) {
+    XUnmapWindow(d, IdOf(argv[0]));
+    XSync(d, False);
+    return 0;
+}
+
+int ForgeConfigure(Display* d, char** argv) {
+    Window w = IdOf(argv[0]);
+    XEvent e{};
+    e.xconfigure.type = ConfigureNotify;
+    e.xconfigure.event = w;
+    e.xconfigure.window = w;
+    e.xconfigure.x = Int(argv[1]);
+    e.xconfigure.y = Int(argv[2]);
+    e.xconfigure.width = 32;
+    e.xconfigure.height = 32;
+    XSendEvent(d, w, False, StructureNotifyMask, &e);
+    XSync(d, False);
+    return 0;
+}
+
+int ForgeTray(Display* d, char** argv) {
+    Window fake = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom selection = XInternAtom(d, "_NET_SYSTEM_TRAY_S0", False);
+    for (int i = 0, n = Int(argv[0]); i < n; ++i) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = DefaultRootWindow(d);
+        e.xclient.message_type = XInternAtom(d, "MANAGER", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = CurrentTime;
+        e.xclient.data.l[1] = static_cast<long>(selection);
+        e.xclient.data.l[2] = static_cast<long>(fake);
+        XSendEvent(d, DefaultRootWindow(d), False, StructureNotifyMask, &e);
+        XSync(d, False);
+        usleep(100000);
+    }
+    return 0;
+}
+
+int OwnerId(Display* d, char** argv) {
+    std::printf("0x%lx\n", XGetSelectionOwner(d, XInternAtom(d, argv[0], False)));
+    return 0;
+}
+
+int Windows(Display* d, char** argv) {
+    int n = Int(argv[0]);
+    int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    for (int i = 0; i < n; ++i) {
+        Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), (i * 7) % (sw - 20),
+                                       (i * 13) % (sh - 20), 16, 16, 0, 0, 0);
+        XStoreName(d, w, "Crowd");
+        XMapWindow(d, w);
+    }
+    XSync(d, False);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::signal(SIGTERM, [](int) { _exit(0); });
+    for (;;) pause();
+}
+
+int TransientCycle(Display* d, char** argv) {
+    int n = Int(argv[0]), x = Int(argv[1]), y = Int(argv[2]), w = Int(argv[3]), h = Int(argv[4]);
+    if (n < 1) Die("no windows to show");
+    XSetWindowAttributes a{};
+    a.background_pixel = PixelOf(d, Rgb(argv[5]));
+    a.event_mask = StructureNotifyMask;
+    std::vector<Window> wins;
+    for (int i = 0; i < n; ++i)
+        wins.push_back(XCreateWindow(d, DefaultRootWindow(d), x + i * (w + 10), y,
+                                     static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                                     CopyFromParent, InputOutput, CopyFromParent,
+                                     CWBackPixel | CWEventMask, &a));
+    for (int i = 0; i < n; ++i) {
+        XSetTransientForHint(d, wins[i], wins[(i + 1) % n]);
+        XStoreName(d, wins[i], "Cycle");
+        XMapWindow(d, wins[i]);
+    }
+    std::signal(SIGTERM, [](int) { _exit(0); });
+    int mapped = 0;
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == MapNotify && ++mapped == n) {
+            for (Window win : wins) std::printf("0x%lx\n", win);
+            std::fflush(stdout);
+        }
+    }
 }
 
 int Shot(Display* d, char** argv) {
@@ -344,13 +461,27 @@ int main(int argc, char** argv) {
         const char* name;
         int args;
         int (*run)(Display*, char**);
-    } const commands[] = {{"root-bg", 1, RootBg},      {"window", 6, PlainWindow},
-                          {"window", 7, TypedWindow},  {"lower", 1, Lower},
-                          {"count", 5, Count},         {"outside", 5, OutsideOne},
-                          {"outside", 9, OutsideTwo},  {"owner", 1, Owner},
-                          {"hold", 1, Hold},           {"hidden-tray", 1, HiddenTray},
-                          {"screen", 2, ResizeScreen}, {"shot", 1, Shot},
-                          {"pixel", 2, Pixel},         {"band-tray", 2, BandTray}};
+    } const commands[] = {{"root-bg", 1, RootBg},
+                          {"window", 6, PlainWindow},
+                          {"window", 7, TypedWindow},
+                          {"lower", 1, Lower},
+                          {"count", 5, Count},
+                          {"outside", 5, OutsideOne},
+                          {"outside", 9, OutsideTwo},
+                          {"owner", 1, Owner},
+                          {"hold", 1, Hold},
+                          {"hidden-tray", 1, HiddenTray},
+                          {"band-tray", 2, BandTray},
+                          {"screen", 2, ResizeScreen},
+                          {"shot", 1, Shot},
+                          {"pixel", 2, Pixel},
+                          {"transient-cycle", 6, TransientCycle},
+                          {"destroy", 1, Destroy},
+                          {"unmap", 1, Unmap},
+                          {"forge-configure", 3, ForgeConfigure},
+                          {"forge-tray", 1, ForgeTray},
+                          {"owner-id", 1, OwnerId},
+                          {"windows", 1, Windows}};
     for (const auto& c : commands) {
         if (cmd != c.name || argc - 2 != c.args) continue;
         Display* d = XOpenDisplay(nullptr);
