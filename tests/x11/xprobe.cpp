@@ -322,6 +322,8 @@ int HiddenTray(Display* d, char** argv) {
 
 int BandTray(Display* d, char** argv) {
     return EmbeddingTray(d, argv[0], Int(argv[1]));
+}
+
 Window IdOf(const char* s) {
     char* end = nullptr;
     unsigned long v = std::strtoul(s, &end, 0);
