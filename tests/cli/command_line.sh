@@ -90,7 +90,7 @@ no_guess() {
   grep -q "Did you mean" "$WORK/err" && bad "$1: a guess for a word like no option: $(cat "$WORK/err")"
 }
 no_guess "no guess for hello"     2 "unknown argument 'hello'"    "" -- hello
-no_guess "no guess for --x"       2 "unknown argument '--x'"      "" -- --x
+no_guess "no guess for --q"       2 "unknown argument '--q'"      "" -- --q
 no_guess "no guess for a number"  2 "unknown argument '2'"        "" -- 2
 no_guess "no guess for --"        2 "unknown argument '--'"       "" -- --
 
