@@ -81,6 +81,16 @@ const wl_output_listener kOutputListener = {&OnGeometry, &OnMode,  &OnDone,
 void OnPing(void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener kWmBaseListener = {&OnPing};
 
+}  // namespace
+
+struct ConnectionData;
+
+namespace {
+
+void OnSeatCapabilities(void* data, wl_seat*, std::uint32_t caps);
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeatListener = {&OnSeatCapabilities, &OnSeatName};
+
 template <typename T>
 T* Bind(wl_registry* r, std::uint32_t name, const wl_interface* iface, std::uint32_t offered,
         std::uint32_t wanted) {
@@ -96,8 +106,10 @@ struct ConnectionRegistry {
 };
 
 struct ConnectionData {
-    Globals* globals;
-    std::function<void()>* changed;
+    Globals* globals = nullptr;
+    std::function<void()>* changed = nullptr;
+    std::uint32_t seatCaps = 0;
+    std::function<void(std::uint32_t)> seatChanged;
     // Each output's pending state lives as long as its wl_output.
     std::vector<std::unique_ptr<PendingOutput>> outputs;
 };
@@ -111,7 +123,10 @@ void ConnectionRegistry::global(void* data, wl_registry* r, std::uint32_t name, 
     } else if (std::strcmp(iface, wl_shm_interface.name) == 0) {
         g.shm = Bind<wl_shm>(r, name, &wl_shm_interface, version, 1);
     } else if (std::strcmp(iface, wl_seat_interface.name) == 0) {
-        if (!g.seat) g.seat = Bind<wl_seat>(r, name, &wl_seat_interface, version, 5);
+        if (!g.seat) {
+            g.seat = Bind<wl_seat>(r, name, &wl_seat_interface, version, 5);
+            wl_seat_add_listener(g.seat, &kSeatListener, d);
+        }
     } else if (std::strcmp(iface, xdg_wm_base_interface.name) == 0) {
         g.wmBase = Bind<xdg_wm_base>(r, name, &xdg_wm_base_interface, version, 2);
         xdg_wm_base_add_listener(g.wmBase, &kWmBaseListener, nullptr);
@@ -149,6 +164,13 @@ void ConnectionRegistry::globalRemove(void* data, wl_registry*, std::uint32_t na
 }
 
 namespace {
+
+void OnSeatCapabilities(void* data, wl_seat*, std::uint32_t caps) {
+    auto* d = static_cast<ConnectionData*>(data);
+    d->seatCaps = caps;
+    if (d->seatChanged) d->seatChanged(caps);
+}
+
 const wl_registry_listener kRegistryListener = {&ConnectionRegistry::global,
                                                 &ConnectionRegistry::globalRemove};
 }  // namespace
@@ -156,13 +178,23 @@ const wl_registry_listener kRegistryListener = {&ConnectionRegistry::global,
 Connection::Connection() {
     globals_.display = wl_display_connect(nullptr);
     if (!globals_.display) throw std::runtime_error("cannot connect to the Wayland compositor");
-    data_ = std::make_unique<ConnectionData>(ConnectionData{&globals_, &outputsChanged_, {}});
+    data_ = std::make_unique<ConnectionData>();
+    data_->globals = &globals_;
+    data_->changed = &outputsChanged_;
     registry_ = wl_display_get_registry(globals_.display);
     wl_registry_add_listener(registry_, &kRegistryListener, data_.get());
     // One round trip for the globals, one for what the outputs say of
     // themselves.
     wl_display_roundtrip(globals_.display);
     wl_display_roundtrip(globals_.display);
+}
+
+std::uint32_t Connection::seatCapabilities() const {
+    return data_->seatCaps;
+}
+
+void Connection::onSeatCapabilities(std::function<void(std::uint32_t)> f) {
+    data_->seatChanged = std::move(f);
 }
 
 Connection::~Connection() {

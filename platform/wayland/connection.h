@@ -64,6 +64,13 @@ public:
     // Called after an output came, went or changed its size or scale.
     void onOutputsChanged(std::function<void()> f) { outputsChanged_ = std::move(f); }
 
+    // The seat's capabilities (wl_seat's pointer, keyboard bits), as last
+    // told, and a call for each change from now on.  The compositor tells
+    // them once when the seat is bound, inside the constructor's round
+    // trips, before anyone else could listen.
+    std::uint32_t seatCapabilities() const;
+    void onSeatCapabilities(std::function<void(std::uint32_t)> f);
+
 private:
     Globals globals_;
     wl_registry* registry_ = nullptr;

@@ -6,6 +6,7 @@
 #include <wayland-client.h>
 
 #include "platform/core/desktop_events.h"
+#include "platform/wayland/connection.h"
 #include "platform/wayland/surface_map.h"
 
 namespace platform::wayland {
@@ -28,11 +29,6 @@ std::optional<Button> ButtonOf(std::uint32_t code) {
 
 struct Seat::Listeners {
     static Seat& of(void* data) { return *static_cast<Seat*>(data); }
-
-    static void capabilities(void* data, wl_seat*, std::uint32_t caps) {
-        of(data).capabilities(caps);
-    }
-    static void name(void*, wl_seat*, const char*) {}
 
     static void enter(void* data, wl_pointer*, std::uint32_t, wl_surface* s, wl_fixed_t x,
                       wl_fixed_t y) {
@@ -84,6 +80,7 @@ struct Seat::Listeners {
     static void axisSource(void*, wl_pointer*, std::uint32_t) {}
     static void axisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
     static void axisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+    static void axisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
 
     static void keymap(void* data, wl_keyboard*, std::uint32_t format, int fd,
                        std::uint32_t size) {
@@ -116,19 +113,21 @@ struct Seat::Listeners {
         if (KeyboardSink* k = of(data).keys_) k->repeatInfo(rate, delay);
     }
 
-    static constexpr wl_seat_listener kSeat = {&capabilities, &name};
     static constexpr wl_pointer_listener kPointer = {
-        &enter, &leave, &motion, &button, &axis, &frame, &axisSource, &axisStop, &axisDiscrete};
+        &enter, &leave, &motion, &button, &axis, &frame, &axisSource, &axisStop, &axisDiscrete, &axisValue120};
     static constexpr wl_keyboard_listener kKeyboard = {&keymap, &keyEnter,  &keyLeave,
                                                        &key,    &modifiers, &repeatInfo};
 };
 
-Seat::Seat(wl_seat* seat, const SurfaceMap& map, std::function<void(std::uint32_t)> pressed)
-    : seat_(seat), map_(map), pressed_(std::move(pressed)) {
-    if (seat_) wl_seat_add_listener(seat_, &Listeners::kSeat, this);
+Seat::Seat(Connection& conn, const SurfaceMap& map, std::function<void(std::uint32_t)> pressed)
+    : conn_(conn), seat_(conn.globals().seat), map_(map), pressed_(std::move(pressed)) {
+    if (!seat_) return;
+    capabilities(conn_.seatCapabilities());
+    conn_.onSeatCapabilities([this](std::uint32_t caps) { capabilities(caps); });
 }
 
 Seat::~Seat() {
+    conn_.onSeatCapabilities(nullptr);
     capabilities(0);
 }
 

@@ -26,6 +26,7 @@ struct wl_surface;
 
 namespace platform::wayland {
 
+class Connection;
 class SurfaceMap;
 
 // What the compositor's keyboard says, as it says it.  The fd of a keymap
@@ -48,7 +49,7 @@ class Seat {
 public:
     // pressed: told the serial of each press on a surface of ours (a popup's
     // grab needs it).
-    Seat(wl_seat* seat, const SurfaceMap& map, std::function<void(std::uint32_t)> pressed);
+    Seat(Connection& conn, const SurfaceMap& map, std::function<void(std::uint32_t)> pressed);
     ~Seat();
     Seat(const Seat&) = delete;
     Seat& operator=(const Seat&) = delete;
@@ -73,6 +74,7 @@ private:
     void capabilities(std::uint32_t caps);
     bool toScreen(wl_surface* s, double sx, double sy, int& x, int& y, HWND& under) const;
 
+    Connection& conn_;
     wl_seat* seat_;
     const SurfaceMap& map_;
     std::function<void(std::uint32_t)> pressed_;

@@ -12,6 +12,8 @@
 // windows go with the desktop, giving the whole screen back.
 #include "platform/x11/x11_main.h"
 
+#include <X11/extensions/Xrandr.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -74,13 +76,28 @@ int Run(Connection& conn, EndSignals& signals, Trace* trace, const ProgramInfo& 
     return code;
 }
 
-// XWayland names itself by an extension of its own, XWAYLAND, and by its
-// vendor string; either is enough.
+// XWayland names itself by an extension of its own, XWAYLAND (from version
+// 23.1), by its vendor string in some builds, and in every version by its
+// RandR outputs, XWAYLAND0 and on (22.1 has only those: its vendor string is
+// the X.Org Foundation's); any of them is enough.
 bool IsXWayland(Connection& conn) {
+    Display* d = conn.display();
     int opcode, event, error;
-    if (XQueryExtension(conn.display(), "XWAYLAND", &opcode, &event, &error)) return true;
-    const char* vendor = ServerVendor(conn.display());
-    return vendor && std::strstr(vendor, "XWayland");
+    if (XQueryExtension(d, "XWAYLAND", &opcode, &event, &error)) return true;
+    const char* vendor = ServerVendor(d);
+    if (vendor && std::strstr(vendor, "XWayland")) return true;
+    if (conn.randrEventBase() < 0) return false;
+    XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, conn.root());
+    if (!res) return false;
+    bool named = false;
+    for (int i = 0; i < res->noutput && !named; ++i) {
+        XRROutputInfo* info = XRRGetOutputInfo(d, res, res->outputs[i]);
+        if (!info) continue;
+        named = info->name && std::strncmp(info->name, "XWAYLAND", 8) == 0;
+        XRRFreeOutputInfo(info);
+    }
+    XRRFreeScreenResources(res);
+    return named;
 }
 
 }  // namespace
