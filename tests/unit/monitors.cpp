@@ -123,14 +123,13 @@ TEST_F(Monitors, APointsMonitorIsTheOneItLiesOnOrTheNearest) {
         gfx::Rect monitor;
     };
     const Case cases[] = {
-        {10, 10, kTwoSizes[0]},     {399, 479, kTwoSizes[0]}, {400, 0, kTwoSizes[1]},
-        {600, 230, kTwoSizes[1]},   // in the dead area, nearer the small one
-        {420, 400, kTwoSizes[0]},   // in the dead area, nearer the big one
-        {900, -50, kTwoSizes[1]},   // off the screen
+        {10, 10, kTwoSizes[0]},   {399, 479, kTwoSizes[0]}, {400, 0, kTwoSizes[1]},
+        {600, 230, kTwoSizes[1]},  // in the dead area, nearer the small one
+        {420, 400, kTwoSizes[0]},  // in the dead area, nearer the big one
+        {900, -50, kTwoSizes[1]},  // off the screen
         {-50, 300, kTwoSizes[0]},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MonitorAt(c.x, c.y), c.monitor) << c.x << "," << c.y;
+    for (const Case& c : cases) EXPECT_EQ(MonitorAt(c.x, c.y), c.monitor) << c.x << "," << c.y;
 }
 
 // A dialog that centres itself on the screen before it shows would sit
