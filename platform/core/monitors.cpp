@@ -83,17 +83,13 @@ gfx::Rect MonitorAt(int x, int y) {
 
 gfx::Rect MonitorOf(HWND hwnd) {
     Context& c = ctx();
-    // An owned or child window goes with the top-level window that owns it.
-    for (const Window* w = c.find(hwnd); w;) {
-        if (w->parent) {
-            w = c.find(w->parent);
-            continue;
-        }
-        if (w->owner && c.find(w->owner)) {
-            w = c.find(w->owner);
-            continue;
-        }
-        if (hwnd == c.desktopWindow || !w->visible) break;
+    // A child or owned window goes with the top-level window that owns it
+    // (the count only guards against an owner loop).
+    HWND top = TopLevelOf(hwnd);
+    for (int hops = 0; hops < 32 && c.find(top) && c.find(c.get(top).owner); ++hops)
+        top = TopLevelOf(c.get(top).owner);
+    const Window* w = c.find(top);
+    if (w && top != c.desktopWindow && w->visible) {
         gfx::Rect best;
         long bestArea = 0;
         for (const gfx::Rect& m : Shown()) {
@@ -102,7 +98,6 @@ gfx::Rect MonitorOf(HWND hwnd) {
             if (area > bestArea) bestArea = area, best = m;
         }
         if (bestArea > 0) return best;
-        break;
     }
     return PrimaryMonitor();
 }
