@@ -46,17 +46,14 @@ DLGPROC DialogProcedureOf(FARPROC cookie) {
 }
 
 // The window rectangle: the client area at the template position, the frame
-// around it, moved back onto the screen where it would stick out.
+// around it, moved back onto the monitor its corner lies on (or the nearest)
+// where it would stick out.
 gfx::Rect PlaceDialog(const DialogTemplate& t) {
-    Context& c = ctx();
     int left = DialogUnitsToPixelsX(t.x), top = DialogUnitsToPixelsY(t.y);
     gfx::Rect client{left, top, left + DialogUnitsToPixelsX(t.cx),
                      top + DialogUnitsToPixelsY(t.cy)};
     gfx::Rect r = OuterFromClient(t.style, client);
-    int dx = std::max(0, r.right - c.desktop.screenWidth());
-    int dy = std::max(0, r.bottom - c.desktop.screenHeight());
-    r = r.offset(-dx, -dy);
-    return r.offset(std::max(0, -r.left), std::max(0, -r.top));
+    return KeptOn(MonitorAt(r.left, r.top), r);
 }
 
 bool CreateControls(HWND dlg, const DialogTemplate& t, HINSTANCE instance, DialogState& st) {

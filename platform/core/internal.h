@@ -69,6 +69,22 @@ void ArrangeIconsAndTell(int width, int height);
 // The primary monitor, cut to the screen; the whole screen when the desktop
 // named no monitor on it.
 gfx::Rect PrimaryMonitor();
+// The monitor that holds the point, or the nearest one.
+gfx::Rect MonitorAt(int x, int y);
+// The monitor that shows most of the window's top-level owner; the primary
+// one for no owner, a hidden one or one that no monitor shows.
+gfx::Rect MonitorOf(HWND hwnd);
+// A width x height rectangle centred on the monitor; one larger than the
+// monitor lines up with its top-left corner.
+gfx::Rect CentredOn(const gfx::Rect& monitor, int width, int height);
+// r moved the least that puts it on the monitor; one larger than the monitor
+// lines up with its top-left corner.
+gfx::Rect KeptOn(const gfx::Rect& monitor, const gfx::Rect& r);
+// Whether part of r, on the screen, lies where no monitor shows.
+bool TouchesDeadArea(const gfx::Rect& r);
+// Whether the part of r on the screen lies on one monitor; always so when
+// the desktop named no monitors.
+bool OnOneMonitor(const gfx::Rect& r);
 
 // --- zorder.cpp
 void Restack(HWND hwnd, HWND insertAfter);  // insertAfter: HWND_TOP, HWND_BOTTOM or a sibling

@@ -237,11 +237,19 @@ void TrackSystemMenu(HWND owner, int x, int y) {
     const Menu& m = c.menus[menu];
     int w = MenuWidth(m), h = MenuHeight(m);
     const Window& ow = c.get(owner);
+    // Kept on the monitor the point is on: the screen's edges may lie where
+    // no monitor shows.
+    const gfx::Rect monitor = MonitorAt(x, y);
     if (ow.iconic)
-        y = ow.rect.top - h >= 0 ? ow.rect.top - h : ow.rect.bottom;
-    else if (y + h > c.desktop.screenHeight())
-        y = std::max(0, y - h);
-    if (x + w > c.desktop.screenWidth()) x = std::max(0, c.desktop.screenWidth() - w);
+        y = ow.rect.top - h >= monitor.top ? ow.rect.top - h : ow.rect.bottom;
+    else if (y + h > monitor.bottom)
+        y = std::max(monitor.top, y - h);
+    else if (y < monitor.top)
+        y = monitor.top;
+    if (x + w > monitor.right)
+        x = std::max(monitor.left, monitor.right - w);
+    else if (x < monitor.left)
+        x = monitor.left;
     HWND popup = CreateWindow(kPopupClass, "", WS_POPUP, x, y, w, h, owner, 0, 0, nullptr);
     if (!popup) return;
     auto state = std::make_unique<PopupState>();

@@ -69,6 +69,63 @@ gfx::Rect PrimaryMonitor() {
     return Shown().front();
 }
 
+gfx::Rect MonitorAt(int x, int y) {
+    std::vector<gfx::Rect> shown = Shown();
+    gfx::Rect best = shown.front();
+    long bestDistance = -1;
+    for (const gfx::Rect& m : shown) {
+        long dx = x < m.left ? m.left - x : x >= m.right ? x - m.right + 1 : 0;
+        long dy = y < m.top ? m.top - y : y >= m.bottom ? y - m.bottom + 1 : 0;
+        if (bestDistance < 0 || dx + dy < bestDistance) bestDistance = dx + dy, best = m;
+    }
+    return best;
+}
+
+gfx::Rect MonitorOf(HWND hwnd) {
+    Context& c = ctx();
+    // A child or owned window goes with the top-level window that owns it
+    // (the count only guards against an owner loop).
+    HWND top = TopLevelOf(hwnd);
+    for (int hops = 0; hops < 32 && c.find(top) && c.find(c.get(top).owner); ++hops)
+        top = TopLevelOf(c.get(top).owner);
+    const Window* w = c.find(top);
+    if (w && top != c.desktopWindow && w->visible) {
+        gfx::Rect best;
+        long bestArea = 0;
+        for (const gfx::Rect& m : Shown()) {
+            gfx::Rect part = w->rect.intersect(m);
+            long area = part.empty() ? 0 : static_cast<long>(part.width()) * part.height();
+            if (area > bestArea) bestArea = area, best = m;
+        }
+        if (bestArea > 0) return best;
+    }
+    return PrimaryMonitor();
+}
+
+gfx::Rect CentredOn(const gfx::Rect& monitor, int width, int height) {
+    int left = monitor.left + std::max(0, (monitor.width() - width) / 2);
+    int top = monitor.top + std::max(0, (monitor.height() - height) / 2);
+    return {left, top, left + width, top + height};
+}
+
+gfx::Rect KeptOn(const gfx::Rect& monitor, const gfx::Rect& r) {
+    return r.offset(ShiftInto(r.left, r.right, monitor.left, monitor.right),
+                    ShiftInto(r.top, r.bottom, monitor.top, monitor.bottom));
+}
+
+bool TouchesDeadArea(const gfx::Rect& r) {
+    return Touches(r);
+}
+
+bool OnOneMonitor(const gfx::Rect& r) {
+    if (ctx().monitors.empty()) return true;
+    gfx::Rect onScreen = r.intersect(Screen());
+    if (onScreen.empty()) return true;
+    for (const gfx::Rect& m : Shown())
+        if (onScreen.intersect(m) == onScreen) return true;
+    return false;
+}
+
 void MonitorsChanged(std::vector<gfx::Rect> monitors, int primary) {
     Context& c = ctx();
     std::size_t chosen =

@@ -112,6 +112,15 @@ std::pair<int, int> KeepOnScreen(const Window& w, int x, int y) {
     // The area's edges from the window's corner.
     int left = area.left - w.rect.left, top = area.top - w.rect.top;
     int right = area.right - w.rect.left, bottom = area.bottom - w.rect.top;
+    if (w.iconic) {
+        // An icon stays whole on one monitor, the one under its middle (or
+        // the nearest): between two monitors of different sizes part of the
+        // screen is seen by nobody.
+        const gfx::Rect m = MonitorAt(x + (left + right) / 2, y + (top + bottom) / 2);
+        x = std::max(m.left - left, std::min(x, m.right - right));
+        y = std::max(m.top - top, std::min(y, m.bottom - bottom));
+        return {x, y};
+    }
     x = std::max(-left, std::min(x, c.desktop.screenWidth() - right));
     y = std::max(-top, std::min(y, c.desktop.screenHeight() - bottom));
     return {x, y};

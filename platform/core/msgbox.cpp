@@ -150,7 +150,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     RegisterDialogClass();
     OpenBox box{0, caption ? caption : "Error", text ? text : "", style, 0, false};
     const gfx::Font& font = gfx::systemFont();
-    int sw = c.desktop.screenWidth(), sh = c.desktop.screenHeight();
+    // Centred on the monitor its owner is on: the screen's centre may lie
+    // between monitors, or where none shows.
+    const gfx::Rect monitor = MonitorOf(owner);
+    const int sw = monitor.width();
     int iconRoom = HasIcon(style) ? 32 + kMargin : 0;
     auto lines = gfx::wrapText(font, box.text, std::max(120, sw * 5 / 8 - iconRoom - 2 * kMargin));
     int textW = 0;
@@ -164,8 +167,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     DWORD wstyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     gfx::Rect outer = OuterFromClient(wstyle, {0, 0, clientW, clientH});
     int w = outer.width(), h = outer.height();
-    HWND hwnd = CreateWindow(kDialogClass, box.caption.c_str(), wstyle, (sw - w) / 2, (sh - h) / 2,
-                             w, h, owner, 0, 0, nullptr);
+    const gfx::Rect place = CentredOn(monitor, w, h);
+    HWND hwnd = CreateWindow(kDialogClass, box.caption.c_str(), wstyle, place.left, place.top, w, h,
+                             owner, 0, 0, nullptr);
     if (!hwnd) return 0;
     auto state = std::make_unique<BoxState>();
     state->box = &box;

@@ -5,6 +5,7 @@
 // that the window has gone.
 #include <algorithm>
 
+#include "platform/core/dialog_class.h"
 #include "platform/core/internal.h"
 
 namespace platform {
@@ -252,6 +253,14 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     return was;
 }
 
+namespace {
+
+bool IsUnshownDialog(const Window& w) {
+    return !w.parent && !w.visible && !w.foreign && w.className == kDialogClass;
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Context& c = ctx();
     Window* w = c.find(hwnd);
@@ -270,6 +279,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (!(flags & SWP_NOSIZE)) {
             w->rect.right = w->rect.left + cx;
             w->rect.bottom = w->rect.top + cy;
+        }
+        if (!(flags & SWP_NOMOVE) && IsUnshownDialog(*w) && !OnOneMonitor(w->rect)) {
+            // A dialog placing itself before it shows, centred on the whole
+            // screen say, lands where it would lie between monitors or where
+            // none shows: it goes to the middle of its owner's monitor.
+            gfx::Rect there = CentredOn(MonitorOf(hwnd), w->rect.width(), w->rect.height());
+            MoveTree(hwnd, there.left - w->rect.left, there.top - w->rect.top);
         }
         if (!(w->rect == r)) {
             if (flags & SWP_NOREDRAW)

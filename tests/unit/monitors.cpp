@@ -7,6 +7,7 @@
 
 #include "colony/state.h"
 #include "platform/core/desktop_events.h"
+#include "platform/core/dialog_class.h"
 #include "platform/core/internal.h"
 #include "platform/sim/scenario.h"
 #include "shell/program.h"
@@ -113,6 +114,48 @@ TEST_F(Monitors, IconsLineUpAtTheBottomLeftOfThePrimaryMonitor) {
     MonitorsChanged(kTwoSizes, 5);
     RunFor(0);
     EXPECT_EQ(Count(a, WM_DISPLAYCHANGE), told);
+}
+
+TEST_F(Monitors, APointsMonitorIsTheOneItLiesOnOrTheNearest) {
+    MonitorsChanged(kTwoSizes, 0);
+    struct Case {
+        int x, y;
+        gfx::Rect monitor;
+    };
+    const Case cases[] = {
+        {10, 10, kTwoSizes[0]},   {399, 479, kTwoSizes[0]}, {400, 0, kTwoSizes[1]},
+        {600, 230, kTwoSizes[1]},  // in the dead area, nearer the small one
+        {420, 400, kTwoSizes[0]},  // in the dead area, nearer the big one
+        {900, -50, kTwoSizes[1]},  // off the screen
+        {-50, 300, kTwoSizes[0]},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MonitorAt(c.x, c.y), c.monitor) << c.x << "," << c.y;
+}
+
+// A dialog that centres itself on the screen before it shows would sit
+// across the dead area: it goes to the middle of the monitor of its owner
+// (the primary one without one).  Once shown, where it is put is where it
+// goes: the user may drag it anywhere.
+TEST_F(Monitors, ADialogPlacingItselfBeforeItShowsLandsOnAMonitor) {
+    RegisterTestClass();
+    RegisterDialogClass();
+    MonitorsChanged(kTwoSizes, 1);
+    HWND owner = Overlapped(20, 300, 100, 100);
+    auto dialog = [&](HWND ownedBy) {
+        return CreateWindow(kDialogClass, "", WS_POPUP | WS_CAPTION, 0, 0, 100, 80, ownedBy, 0, 0,
+                            nullptr);
+    };
+    HWND lone = dialog(0), owned = dialog(owner);
+    SetWindowPos(lone, 0, 350, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(RectOf(lone), (gfx::Rect{470, 60, 570, 140}));
+    SetWindowPos(owned, 0, 350, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(RectOf(owned), (gfx::Rect{150, 200, 250, 280}));
+    // Wholly on one monitor: where it was put.
+    SetWindowPos(owned, 0, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(RectOf(owned), (gfx::Rect{10, 10, 110, 90}));
+    ShowWindow(lone, SW_SHOWNA);
+    SetWindowPos(lone, 0, 350, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(RectOf(lone), (gfx::Rect{350, 180, 450, 260}));
 }
 
 // The program through a busy stretch on two monitors of different sizes,
