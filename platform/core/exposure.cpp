@@ -172,10 +172,14 @@ ExposureGuard::~ExposureGuard() {
         return std::find(skipped_.begin(), skipped_.end(), h) != skipped_.end();
     };
     // Windows made during the change, and those the change asked for, are
-    // painted whole.
+    // painted whole.  Other programs' windows are never painted here (their
+    // own program paints them), so what they show is not worked out: on a
+    // crowded screen that work, for every window the change touched, grew
+    // with the square of the windows at every change.
     std::vector<HWND> all = AllWindows();
     for (HWND h : all)
         if (!placedBefore(h)) made_.push_back(h);
+    std::erase_if(all, [&](HWND h) { return c.get(h).foreign; });
     for (HWND h : all) {
         if (skipped(h)) continue;
         if (!placedBefore(h) || std::find(wholly_.begin(), wholly_.end(), h) != wholly_.end()) {
