@@ -188,21 +188,15 @@ DrawTarget WaylandDesktop::target(HWND topLevel) {
     return own_.target(topLevel);
 }
 
-// As on X11: a DC from GetDC covers the whole desktop although only the
-// sprites drawn through it changed, so those tell what changed.
 void WaylandDesktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
     if (topLevel != GetDesktopWindow()) return own_.flushed(topLevel, screenArea);
-    if (drawnSinceFlush_.empty()) return layer_.changed(screenArea);
-    gfx::Region area = screenArea;
-    area.intersect(drawnSinceFlush_);
-    layer_.changed(area);
-    drawnSinceFlush_.clear();
+    layer_.changed(sprites_.changed(screenArea));
 }
 
 void WaylandDesktop::spriteDrawn(HICON, const gfx::Icon& picture, int x, int y) {
     gfx::Rect r{x, y, x + picture.width, y + picture.height};
     layer_.spriteDrawn(r);
-    drawnSinceFlush_.add(r);
+    sprites_.drawn(r);
     drawnAt_ = now();
     ++draws_;
 }

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "platform/core/desktop.h"
+#include "platform/core/sprite_damage.h"
 #include "platform/core/event_loop.h"
 #include "platform/core/signals.h"
 #include "platform/wayland/connection.h"
@@ -137,7 +138,7 @@ private:
     std::uint32_t polledAt_ = 0;
     std::uint32_t drawnAt_ = 0;
     long draws_ = 0;
-    gfx::Region drawnSinceFlush_;  // sprites drawn on the desktop since its last flush
+    SpriteDamage sprites_;  // sprites drawn on the desktop since its last flush
 };
 
 }  // namespace platform::wayland

@@ -390,18 +390,9 @@ DrawTarget X11Desktop::target(HWND topLevel) {
     return own_.target(topLevel);
 }
 
-// A DC from GetDC covers the whole visible desktop although only the
-// sprites drawn through it changed; a paint's DC covers its update area,
-// all of it erased.  So the sprites drawn since the last flush, when there
-// are any, tell what changed: scanning the whole screen for every sprite
-// would cost milliseconds a step.
 void X11Desktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
     if (topLevel != GetDesktopWindow()) return own_.flushed(topLevel, screenArea);
-    if (drawnSinceFlush_.empty()) return layer_.changed(screenArea);
-    gfx::Region area = screenArea;
-    area.intersect(drawnSinceFlush_);
-    layer_.changed(area);
-    drawnSinceFlush_.clear();
+    layer_.changed(sprites_.changed(screenArea));
 }
 
 void X11Desktop::windowChanged(HWND hwnd) {
@@ -434,7 +425,7 @@ void X11Desktop::beep() {
 void X11Desktop::spriteDrawn(HICON icon, const gfx::Icon& picture, int x, int y) {
     gfx::Rect r{x, y, x + picture.width, y + picture.height};
     layer_.spriteDrawn(r, &picture);
-    drawnSinceFlush_.add(r);
+    sprites_.drawn(r);
     ++draws_;
     if (trace_ && trace_->wants("draw"))
         trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/core/desktop.h"
+#include "platform/core/sprite_damage.h"
 #include "platform/core/events.h"
 #include "platform/core/event_loop.h"
 #include "platform/x11/mirror.h"
@@ -138,7 +139,7 @@ private:
     enum class Mark { Unasked, Asked, Answered } mark_ = Mark::Unasked;  // the trace's mark (SIGUSR1)
     EndRequest end_;
     long draws_ = 0;
-    gfx::Region drawnSinceFlush_;  // sprites drawn on the desktop since its last flush
+    SpriteDamage sprites_;  // sprites drawn on the desktop since its last flush
 };
 
 }  // namespace platform::x11
