@@ -23,10 +23,13 @@ xcb_connection_t* Xcb(const Connection& conn) {
 }
 
 // A failed request's error comes back with its reply, never to Xlib's
-// error handler: a window gone in the meantime is simply absent.
+// error handler: a window gone in the meantime is simply absent.  The error
+// is taken by reference: in Take(xcb_..._reply(c, cookie, &error), error) a
+// copy could be made before the reply call sets it, and the error leak.
 template <typename T>
-Reply<T> Take(T* reply, xcb_generic_error_t* error) {
+Reply<T> Take(T* reply, xcb_generic_error_t*& error) {
     std::free(error);
+    error = nullptr;
     return Reply<T>(reply);
 }
 
