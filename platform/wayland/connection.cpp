@@ -134,8 +134,10 @@ void ConnectionRegistry::global(void* data, wl_registry* r, std::uint32_t name, 
         g.layerShell =
             Bind<zwlr_layer_shell_v1>(r, name, &zwlr_layer_shell_v1_interface, version, 3);
     } else if (std::strcmp(iface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0) {
-        g.toplevels = Bind<zwlr_foreign_toplevel_manager_v1>(
-            r, name, &zwlr_foreign_toplevel_manager_v1_interface, version, 3);
+        // Only noted here: bound, the manager at once announces every window
+        // as a new object, which nothing on this queue would take and free.
+        // ForeignToplevels binds it on a queue of its own.
+        g.toplevelsOffered = true;
     } else if (std::strcmp(iface, wl_output_interface.name) == 0) {
         auto* o = Bind<wl_output>(r, name, &wl_output_interface, version, 4);
         auto state = std::make_unique<PendingOutput>();
@@ -204,7 +206,6 @@ Connection::~Connection() {
         else
             wl_output_destroy(o.output);
     }
-    if (globals_.toplevels) zwlr_foreign_toplevel_manager_v1_destroy(globals_.toplevels);
     if (globals_.layerShell) zwlr_layer_shell_v1_destroy(globals_.layerShell);
     if (globals_.wmBase) xdg_wm_base_destroy(globals_.wmBase);
     if (globals_.seat) {

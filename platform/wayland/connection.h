@@ -22,7 +22,6 @@ struct wl_registry;
 struct wl_seat;
 struct wl_shm;
 struct xdg_wm_base;
-struct zwlr_foreign_toplevel_manager_v1;
 struct zwlr_layer_shell_v1;
 
 namespace platform::wayland {
@@ -44,7 +43,7 @@ struct Globals {
     wl_seat* seat = nullptr;
     xdg_wm_base* wmBase = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
-    zwlr_foreign_toplevel_manager_v1* toplevels = nullptr;  // may be missing
+    bool toplevelsOffered = false;  // zwlr_foreign_toplevel_manager_v1, bound by ForeignToplevels
     std::vector<Output> outputs;
 };
 

@@ -74,7 +74,7 @@ struct ForeignToplevels::Handle {
 ForeignToplevels::ForeignToplevels(Connection& conn) : conn_(conn) {
     static constexpr wl_registry_listener kRegistry{&ForeignToplevels::onGlobal,
                                                     &ForeignToplevels::onGlobalRemove};
-    if (!conn.globals().toplevels) return;
+    if (!conn.globals().toplevelsOffered) return;
     queue_ = wl_display_create_queue(conn.display());
     auto* display = static_cast<wl_display*>(wl_proxy_create_wrapper(conn.display()));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), queue_);
