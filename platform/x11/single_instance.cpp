@@ -43,9 +43,16 @@ bool InstanceLock::windowGoneBy(const XDestroyWindowEvent& e) const {
     return owned_ && e.window == win_;
 }
 
+// A server that is shutting down destroys the lock's window too, and the
+// connection is gone before the claim's wait ends: that is no error here,
+// the desktop sees the connection lost and ends with its teardown.
 bool InstanceLock::claimAgain() {
     if (!conn_.alive()) return false;
-    claim();
+    try {
+        claim();
+    } catch (const ConnectionLostError&) {
+        return false;
+    }
     return owned_;
 }
 

@@ -294,7 +294,10 @@ void X11Desktop::onDestroy(XEvent& e) {
     // Only another client destroys the lock's window: a second copy could
     // start while the selection has no owner.
     if (lock_.windowGoneBy(e.xdestroywindow)) {
-        if (!lock_.claimAgain()) return requestEnd();
+        if (!lock_.claimAgain()) {
+            if (connected()) requestEnd();  // else idle() tells of the lost server
+            return;
+        }
         ours_.addOther(lock_.window());
         trace("lock-claimed", {{"window", lock_.window()}});
     }
