@@ -4,6 +4,7 @@
 // itself stays what the desktop says it is, the monitors' bounding box.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/desktop_events.h"
 #include "platform/core/internal.h"
@@ -52,6 +53,19 @@ bool Touches(const gfx::Rect& r) {
     return !dead.empty();
 }
 
+// The monitor that shows the most of r, with the part it shows; an empty
+// part when none shows any.
+std::pair<gfx::Rect, gfx::Rect> ShowingMost(const gfx::Rect& r) {
+    std::pair<gfx::Rect, gfx::Rect> best{{}, {r.left, r.top, r.left, r.top}};
+    long bestArea = 0;
+    for (const gfx::Rect& m : Shown()) {
+        gfx::Rect part = r.intersect(m);
+        long area = part.empty() ? 0 : static_cast<long>(part.width()) * part.height();
+        if (area > bestArea) bestArea = area, best = {m, part};
+    }
+    return best;
+}
+
 // How far r must move along one axis to lie within [low, high); a rectangle
 // longer than that lines up with low.
 int ShiftInto(int from, int to, int low, int high) {
@@ -90,14 +104,8 @@ gfx::Rect MonitorOf(HWND hwnd) {
         top = TopLevelOf(c.get(top).owner);
     const Window* w = c.find(top);
     if (w && top != c.desktopWindow && w->visible) {
-        gfx::Rect best;
-        long bestArea = 0;
-        for (const gfx::Rect& m : Shown()) {
-            gfx::Rect part = w->rect.intersect(m);
-            long area = part.empty() ? 0 : static_cast<long>(part.width()) * part.height();
-            if (area > bestArea) bestArea = area, best = m;
-        }
-        if (bestArea > 0) return best;
+        auto [monitor, part] = ShowingMost(w->rect);
+        if (!part.empty()) return monitor;
     }
     return PrimaryMonitor();
 }
@@ -151,13 +159,9 @@ void MoveOutOfDeadArea(RECT* rect) {
     gfx::Rect best = r;
     long bestDistance = -1;
     for (const gfx::Rect& m : Shown()) {
-        int dx = ShiftInto(r.left, r.right, m.left, m.right);
-        int dy = ShiftInto(r.top, r.bottom, m.top, m.bottom);
-        long distance = std::labs(dx) + std::labs(dy);
-        if (bestDistance < 0 || distance < bestDistance) {
-            bestDistance = distance;
-            best = r.offset(dx, dy);
-        }
+        gfx::Rect kept = KeptOn(m, r);
+        long distance = std::labs(kept.left - r.left) + std::labs(kept.top - r.top);
+        if (bestDistance < 0 || distance < bestDistance) bestDistance = distance, best = kept;
     }
     ToRECT(best, rect);
 }
@@ -165,12 +169,5 @@ void MoveOutOfDeadArea(RECT* rect) {
 void ClipOutOfDeadArea(RECT* rect) {
     gfx::Rect r = FromRECT(*rect);
     if (!Touches(r)) return;
-    gfx::Rect best{r.left, r.top, r.left, r.top};
-    long bestArea = 0;
-    for (const gfx::Rect& m : Shown()) {
-        gfx::Rect part = r.intersect(m);
-        long area = part.empty() ? 0 : static_cast<long>(part.width()) * part.height();
-        if (area > bestArea) bestArea = area, best = part;
-    }
-    ToRECT(best, rect);
+    ToRECT(ShowingMost(r).second, rect);
 }

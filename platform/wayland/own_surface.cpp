@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/gfx/opaque_runs.h"
-#include "platform/gfx/pixels32.h"
 #include "xdg-shell-client-protocol.h"
 // The layer shell's generated header names an argument "namespace", which
 // C++ reserves.
@@ -214,27 +213,12 @@ void OwnSurface::setInputToOpaque() {
     wl_region_destroy(region);
 }
 
-void OwnSurface::draw(ShmBuffer& b) {
-    int s = scale_ * bufferScale_;
-    const gfx::Pixel32Table& argb = gfx::ArgbTable();
-    for (const gfx::Rect& stale : b.stale().rects()) {
-        gfx::Rect area{stale.left / s, stale.top / s, (stale.right + s - 1) / s,
-                       (stale.bottom + s - 1) / s};
-        area = area.intersect(gfx::Rect{0, 0, picture_.width(), picture_.height()});
-        if (area.empty()) continue;
-        std::uint32_t* dst = b.pixels() + static_cast<std::size_t>(area.top * s) * b.stride() +
-                             static_cast<std::size_t>(area.left * s);
-        gfx::WritePixels32(picture_, area, s, argb, dst, b.stride(), row_);
-    }
-    b.stale().clear();
-}
-
 void OwnSurface::push() {
     if (!configured_ || frame_ || unsent_.empty()) return;
     int s = scale_ * bufferScale_;
     ShmBuffer* b = buffers_.free(picture_.width() * s, picture_.height() * s);
     if (!b) return;  // both with the compositor: the next frame callback comes back here
-    draw(*b);
+    b->refresh(picture_, picture_.bounds(), s, row_);
     if (kind_ == Kind::Icon) setInputToOpaque();
     wl_surface_attach(surface_, b->buffer(), 0, 0);
     for (const gfx::Rect& r : unsent_.rects())

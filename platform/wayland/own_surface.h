@@ -99,7 +99,6 @@ private:
 
     void makeXdgSurface();
     void setInputToOpaque();
-    void draw(ShmBuffer& b);
 
     const Globals& g_;
     Kind kind_;

@@ -11,6 +11,8 @@
 
 #include <wayland-client.h>
 
+#include "platform/gfx/pixels32.h"
+
 namespace platform::wayland {
 
 namespace {
@@ -59,6 +61,25 @@ ShmBuffer::ShmBuffer(wl_shm* shm, int width, int height) : width_(width), height
 ShmBuffer::~ShmBuffer() {
     if (buffer_) wl_buffer_destroy(buffer_);
     if (pixels_) munmap(pixels_, bytes_);
+}
+
+gfx::Region ShmBuffer::refresh(const gfx::Surface& picture, const gfx::Rect& shown, int scale,
+                               std::vector<std::uint8_t>& row) {
+    gfx::Region redraw;
+    for (const gfx::Rect& b : stale_.rects())
+        redraw.add(gfx::Rect{shown.left + b.left / scale, shown.top + b.top / scale,
+                             shown.left + (b.right + scale - 1) / scale,
+                             shown.top + (b.bottom + scale - 1) / scale});
+    redraw.intersect(shown);
+    redraw.intersect(picture.bounds());
+    stale_.clear();
+    for (const gfx::Rect& r : redraw.rects()) {
+        const auto x = static_cast<std::size_t>((r.left - shown.left) * scale);
+        const auto y = static_cast<std::size_t>((r.top - shown.top) * scale);
+        gfx::WritePixels32(picture, r, scale, gfx::ArgbTable(), pixels_ + y * stride() + x,
+                           stride(), row);
+    }
+    return redraw;
 }
 
 void ShmBuffer::onRelease(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy_ = false; }

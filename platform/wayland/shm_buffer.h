@@ -14,8 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/surface.h"
 
 struct wl_buffer;
 struct wl_shm;
@@ -45,6 +47,13 @@ public:
     // What changed on screen since this buffer was last drawn, so that a
     // reused buffer can be brought up to date by redrawing just that.
     gfx::Region& stale() { return stale_; }
+
+    // Redraws what this buffer missed from a picture of palette indices,
+    // each pixel as a scale x scale block: the buffer shows the picture's
+    // `shown` area from its top-left corner.  Returns the picture's areas
+    // drawn; the buffer is up to date after.  `row` is the caller's scratch.
+    gfx::Region refresh(const gfx::Surface& picture, const gfx::Rect& shown, int scale,
+                        std::vector<std::uint8_t>& row);
 
 private:
     static void onRelease(void* data, wl_buffer* buffer);

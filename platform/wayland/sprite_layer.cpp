@@ -5,7 +5,6 @@
 #include <wayland-client.h>
 
 #include "platform/core/ticks.h"
-#include "platform/gfx/pixels32.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/surface_map.h"
@@ -234,22 +233,11 @@ bool SpriteLayer::send(OnOutput& o, std::uint32_t now) {
                            (r.right - o.area.left) * k, (r.bottom - o.area.top) * k});
     o.unsent.clear();
 
-    // What this buffer missed, in the program's pixels of this output.
-    gfx::Region redraw;
-    for (const gfx::Rect& b : buf->stale().rects())
-        redraw.add(gfx::Rect{o.area.left + b.left / k, o.area.top + b.top / k,
-                             o.area.left + (b.right + k - 1) / k,
-                             o.area.top + (b.bottom + k - 1) / k});
-    redraw.intersect(o.area);
-    redraw.intersect(surface_.bounds());
-    buf->stale().clear();
-    for (const gfx::Rect& r : redraw.rects()) {
-        int bx = (r.left - o.area.left) * k, by = (r.top - o.area.top) * k;
-        gfx::WritePixels32(surface_, r, k, gfx::ArgbTable(),
-                           buf->pixels() + static_cast<std::size_t>(by) * buf->stride() + bx,
-                           buf->stride(), row_);
-        wl_surface_damage_buffer(o.surface, bx, by, r.width() * k, r.height() * k);
-    }
+    // What this buffer missed, redrawn and sent as damage.
+    const gfx::Region redrawn = buf->refresh(surface_, o.area, k, row_);
+    for (const gfx::Rect& r : redrawn.rects())
+        wl_surface_damage_buffer(o.surface, (r.left - o.area.left) * k, (r.top - o.area.top) * k,
+                                 r.width() * k, r.height() * k);
 
     std::vector<gfx::Rect> input = inputFor(o);
     if (input != o.input || !o.inputSent) {
