@@ -15,18 +15,21 @@ void ScreenSizeChanged(int width, int height) {
     ArrangeIconsAndTell(width, height);
 }
 
+// An icon docked elsewhere (a tray) is placed by the desktop, not here.
+static void LineUpIcon(Window& w) {
+    Context& c = ctx();
+    if (w.foreign || !w.iconic || !c.desktop.userMovable(w.handle)) return;
+    ExposureGuard guard;
+    ArrangeIcon(w);
+    c.desktop.windowChanged(w.handle);
+    InvalidateRect(w.handle, nullptr, TRUE);
+}
+
 void ArrangeIconsAndTell(int width, int height) {
     Context& c = ctx();
     {
         ExposureGuard guard;
-        // An icon docked elsewhere (a tray) is placed by the desktop, not here.
-        for (HWND t : c.topLevel) {
-            Window& w = c.get(t);
-            if (w.foreign || !w.iconic || !c.desktop.userMovable(t)) continue;
-            ArrangeIcon(w);
-            c.desktop.windowChanged(t);
-            InvalidateRect(t, nullptr, TRUE);
-        }
+        for (HWND t : c.topLevel) LineUpIcon(c.get(t));
     }
     LPARAM size = MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height));
     for (HWND t : c.topLevel)
@@ -37,6 +40,21 @@ bool OwnWindowMoved(HWND hwnd, int x, int y) {
     Window* w = ctx().find(hwnd);
     if (!w || w->foreign || w->parent || (x == w->rect.left && y == w->rect.top)) return false;
     SetWindowPos(hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+bool OwnWindowKeptOnScreen(HWND hwnd, int x, int y) {
+    Window* w = ctx().find(hwnd);
+    if (!w) return false;
+    const auto place = w->iconPlace;
+    const bool iconic = w->iconic;
+    if (!OwnWindowMoved(hwnd, x, y)) return false;
+    Window* now = ctx().find(hwnd);
+    if (!now || now->iconic != iconic || !iconic) return true;
+    // The manager's move may come after the new screen reached us: the
+    // icon goes back to its place at once, not at the next change.
+    now->iconPlace = place;
+    LineUpIcon(*now);
     return true;
 }
 

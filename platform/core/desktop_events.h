@@ -14,7 +14,8 @@
 //                are kept in: foreign.h
 //   the screen   its size changed: ScreenSizeChanged; its monitors:
 //                MonitorsChanged
-//   our windows  moved by someone else (a window manager): OwnWindowMoved;
+//   our windows  moved by someone else (a window manager): OwnWindowMoved,
+//                or OwnWindowKeptOnScreen when the screen's layout changed;
 //                an icon shown where the desktop put it (a tray): IconShownAt;
 //                an icon given back its place on the layer's desktop:
 //                ArrangeIconAgain
@@ -69,6 +70,14 @@ void MonitorsChanged(std::vector<gfx::Rect> monitors, int primary);
 // had moved it.  Returns false when it is there already (the notice of a
 // move of ours) or is not a top-level window of ours.
 bool OwnWindowMoved(HWND hwnd, int x, int y);
+
+// A window manager moved a top-level window of ours by itself, to keep it on
+// a screen whose layout was changing (monitors switched off before the screen
+// shrinks): the window goes there, but nobody chose that place, so an icon
+// goes back at once to the place it had (lined up, or where the user put it)
+// on the screen the layer knows, and again on each new screen the desktop
+// reports.  Returns as OwnWindowMoved.
+bool OwnWindowKeptOnScreen(HWND hwnd, int x, int y);
 
 // The desktop shows an icon of ours at this place of its own choosing (a
 // system tray): the layer's table follows quietly, so that the icon's menu

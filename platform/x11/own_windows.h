@@ -90,6 +90,10 @@ public:
 
     // A window on the root moved: the tray's, perhaps.
     void rootChildMoved(XWindow w);
+    // The screen's size or its monitors are changing: for a while, a
+    // manager that moves our windows is keeping them on the screen, not
+    // following the user.
+    void screenLayoutChanging() { layoutChangedAt_ = clock_(); }
 
 private:
     std::optional<OwnWindow::Kind> kindOf(const OwnWindowView& w);
@@ -134,6 +138,7 @@ private:
     Tray tray_;
     std::map<HWND, std::unique_ptr<OwnWindow>> windows_;
     std::set<HWND> dirty_;
+    std::optional<std::uint32_t> layoutChangedAt_;  // on the desktop's clock
     std::set<HWND> unmappedBoxes_;          // hidden by another client, to be judged on push
     std::set<HWND> lostBoxes_;              // closed for that: no X window until they go
     std::map<HWND, gfx::Surface> scratch_;  // unseen windows draw here

@@ -1,10 +1,15 @@
 // X events on our windows and the trays' announcements, each to its
 // handler.
 #include "platform/core/desktop_events.h"
+#include "platform/core/ticks.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/window_hints.h"
 
 namespace platform::x11 {
+
+// How long after a change of the screen's layout a manager's moves of our
+// windows are taken as its own, keeping them on the screen.
+constexpr std::int32_t kLayoutSettleMs = 1000;
 
 bool OwnWindows::take(XEvent& e) {
     if (e.type == ClientMessage && e.xclient.window == conn_.root()) {
@@ -110,7 +115,11 @@ void OwnWindows::rootChildMoved(XWindow w) {
 // answer our own moves come late during a drag and are not followed back.
 // Any client can send such a notice: one that does not say where the
 // server has the window now (a forged one, or one a later move overtook)
-// is not followed.
+// is not followed.  A move soon after the screen's layout changed is the
+// manager keeping the window on the screen: xrandr switches monitors off
+// before it shrinks the screen, and the manager moves windows at once, before
+// the new size reaches us.  Taken as the user's, it would pin the icon where
+// the manager happened to put it.
 void OwnWindows::onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent& c) {
     std::optional<OwnWindowView> w = OwnTopLevel(hwnd);
     if (!c.send_event || !w || x.answersOwnMove(c.x, c.y)) return;
@@ -123,7 +132,10 @@ void OwnWindows::onMovedByManager(HWND hwnd, OwnWindow& x, const XConfigureEvent
     auto [nx, ny] = toLayer(c.x, c.y);
     nx += w->rect.left - x.area().left;
     ny += w->rect.top - x.area().top;
-    if (OwnWindowMoved(hwnd, nx, ny)) trace_("moved", {{"handle", hwnd}, {"x", nx}, {"y", ny}});
+    const bool keptOnScreen =
+        layoutChangedAt_ && TickDiff(clock_(), *layoutChangedAt_) < kLayoutSettleMs;
+    if (keptOnScreen ? OwnWindowKeptOnScreen(hwnd, nx, ny) : OwnWindowMoved(hwnd, nx, ny))
+        trace_("moved", {{"handle", hwnd}, {"x", nx}, {"y", ny}});
 }
 
 }  // namespace platform::x11

@@ -262,6 +262,7 @@ void X11Desktop::dispatch(XEvent& e) {
         // from the root's configure notice, which comes in order with the
         // rest of the window tree.
         XRRUpdateConfiguration(&e);
+        own_.screenLayoutChanging();
         // A new size is followed by that notice, which reads the monitors
         // after the core has the size; the same size may be a change of
         // monitors alone.
@@ -319,6 +320,7 @@ void X11Desktop::onConfigure(XEvent& e) {
     if (c.window == conn_.root()) {
         // A change of monitors alone (xrandr --setmonitor) comes as a
         // configure notice of the same size.
+        own_.screenLayoutChanging();
         resizeScreen(scale_.down(c.width), scale_.down(c.height));
         return readMonitors();
     }

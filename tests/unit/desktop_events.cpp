@@ -78,6 +78,38 @@ TEST_F(DesktopEvents, AWindowMovedBySomeoneElseMovesAndUncoversWhereItWas) {
     EXPECT_FALSE(OwnWindowMoved(0x7FFF, 0, 0));
 }
 
+// A manager keeping our icon on a shrinking screen moves it, but the icon
+// lines up again along the bottom of each new screen; a move the user made
+// (OwnWindowMoved) pins it instead.  The simulated screen keeps its size, so
+// its one monitor shrinks and grows.
+TEST_F(DesktopEvents, AnIconKeptOnScreenByTheManagerLinesUpAgainOnTheNextScreen) {
+    RegisterTestClass();
+    HWND icon = Overlapped("Test", 10, 10, 200, 100);
+    ShowWindow(icon, SW_MINIMIZE);
+    const gfx::Rect lined = RectOf(icon);
+    const int below = desk.screenHeight() - lined.top;  // the icon and its title's room
+
+    EXPECT_TRUE(OwnWindowKeptOnScreen(icon, lined.left, 200));
+    EXPECT_EQ(RectOf(icon), lined);
+    MonitorsChanged({{0, 0, 320, 240}}, 0);
+    EXPECT_TRUE(OwnWindowKeptOnScreen(icon, lined.left, 100));  // after the new screen
+    EXPECT_EQ(RectOf(icon), lined.offset(0, 240 - below - lined.top));
+    MonitorsChanged({}, 0);
+    EXPECT_TRUE(OwnWindowKeptOnScreen(icon, lined.left, 200));  // before it
+    MonitorsChanged({{0, 0, 320, 240}}, 0);
+    EXPECT_EQ(RectOf(icon), lined.offset(0, 240 - below - lined.top));
+    MonitorsChanged({}, 0);
+    EXPECT_EQ(RectOf(icon), lined);
+
+    EXPECT_TRUE(OwnWindowMoved(icon, 50, 60));
+    EXPECT_TRUE(OwnWindowKeptOnScreen(icon, 50, 20));
+    EXPECT_EQ(RectOf(icon).top, 60);
+    MonitorsChanged({{0, 0, 320, 240}}, 0);
+    EXPECT_EQ(RectOf(icon).left, 50);
+    EXPECT_EQ(RectOf(icon).top, 60);
+    EXPECT_FALSE(OwnWindowKeptOnScreen(0x7FFF, 0, 0));
+}
+
 TEST_F(DesktopEvents, AnIconShownElsewhereMovesQuietlyAndUncoversWhereItWas) {
     RegisterTestClass();
     HWND icon = Overlapped("Test", 10, 10, 200, 100);
