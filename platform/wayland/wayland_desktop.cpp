@@ -1,13 +1,13 @@
 #include "platform/wayland/wayland_desktop.h"
 
 #include <poll.h>
+#include <unistd.h>
+#include <wayland-client.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
-
-#include <wayland-client.h>
 
 #include "platform/core/desktop_events.h"
 #include "platform/core/ticks.h"
@@ -16,9 +16,10 @@ namespace platform::wayland {
 
 WaylandDesktop::WaylandDesktop(Connection& conn, EndSignals& signals, int scale,
                                std::string mainClass, std::vector<std::string> unseenClasses,
-                               std::unique_ptr<WindowSource> source)
+                               std::unique_ptr<WindowSource> source, Trace* trace)
     : conn_(conn),
       signals_(signals),
+      trace_(trace),
       scale_(scale),
       layer_(conn, map_, scale),
       seat_(conn, map_, [this](std::uint32_t serial) { own_.pressSerial(serial); }),
@@ -42,6 +43,10 @@ void WaylandDesktop::start() {
     pollWindows();
     layer_.push(now());
     wl_display_flush(conn_.display());
+    trace("start", {{"screen", {layer_.width(), layer_.height()}},
+                    {"scale", scale_},
+                    {"wm", true},
+                    {"pid", static_cast<int>(getpid())}});
 }
 
 void WaylandDesktop::finish() {
@@ -56,6 +61,10 @@ bool WaylandDesktop::connected() const {
 
 void WaylandDesktop::requestEnd() {
     end_.request();
+}
+
+void WaylandDesktop::trace(const char* event, nlohmann::ordered_json fields) {
+    if (trace_) trace_->write(event, std::move(fields));
 }
 
 // ---- the clock
@@ -117,7 +126,10 @@ bool WaylandDesktop::dispatch() {
         outputsDirty_ = false;
         // Where several monitors reach the core, each output's place is told
         // here as well.
-        if (layer_.outputsChanged()) ScreenSizeChanged(layer_.width(), layer_.height());
+        if (layer_.outputsChanged()) {
+            ScreenSizeChanged(layer_.width(), layer_.height());
+            trace("resize", {{"screen", {layer_.width(), layer_.height()}}});
+        }
         any = true;
     }
     return any;
@@ -135,6 +147,7 @@ std::uint32_t WaylandDesktop::nextPoll() const {
 bool WaylandDesktop::pollWindows() {
     polledAt_ = now();
     if (!source_) return false;
+    if (trace_) trace_->count("poll");
     std::optional<WindowList> list = source_->windows();
     if (!list) {
         // The source's compositor is gone; the display will say so too.
@@ -165,11 +178,12 @@ void WaylandDesktop::wait(std::optional<std::uint32_t> deadline) {
     }
     std::optional<int> until = PollTimeout(deadline, now());
     int timeout = until ? *until : 0;
+    if (trace_) trace_->flush(!deadline || TickDiff(*deadline, now()) > 200);
     int sourceFd = source_ ? source_->fd() : -1;
-    std::array<pollfd, 3> fds{{{signals_.fd(), POLLIN, 0},
-                               {wl_display_get_fd(d), POLLIN, 0},
-                               {sourceFd, POLLIN, 0}}};
+    std::array<pollfd, 3> fds{
+        {{signals_.fd(), POLLIN, 0}, {wl_display_get_fd(d), POLLIN, 0}, {sourceFd, POLLIN, 0}}};
     int ready = WaitReadable(fds.data(), sourceFd >= 0 ? 3 : 2, timeout);
+    if (timeout != 0 && trace_) trace_->count("wake");
     if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
         wl_display_read_events(d);
     else
@@ -178,7 +192,12 @@ void WaylandDesktop::wait(std::optional<std::uint32_t> deadline) {
     if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
         if (source_->readEvents()) pollNow_ = true;
     }
-    if ((fds[0].revents & POLLIN) && signals_.take() != 0) requestEnd();
+    if (fds[0].revents & POLLIN) {
+        if (int s = signals_.take()) {
+            trace("signal", {{"signal", s}});
+            requestEnd();
+        }
+    }
 }
 
 // ---- the core's requests
@@ -193,7 +212,9 @@ void WaylandDesktop::flushed(HWND topLevel, const gfx::Region& screenArea) {
     layer_.changed(sprites_.changed(screenArea));
 }
 
-void WaylandDesktop::spriteDrawn(HICON, const gfx::Icon& picture, int x, int y) {
+void WaylandDesktop::spriteDrawn(HICON icon, const gfx::Icon& picture, int x, int y) {
+    if (trace_ && trace_->wants("draw"))
+        trace("draw", {{"icon", IconName(icon)}, {"x", x}, {"y", y}});
     gfx::Rect r{x, y, x + picture.width, y + picture.height};
     layer_.spriteDrawn(r);
     sprites_.drawn(r);

@@ -19,6 +19,10 @@
 // sent, and sleeps on the display's descriptor, the source's and the
 // signals' until one has something or the next timer or poll is due.
 //
+// With a trace (SKITTRAX_WAYLAND_TRACE), it writes the X11 desktop's lines
+// where the two do the same: start, draw, resize, signal, and counts of
+// wake-ups and of the window source's polls.
+//
 // Ending: a signal or a lost compositor posts the program's own Close
 // command to its main window, so the normal teardown runs; a second request,
 // or having no main window, ends every message loop at once.
@@ -29,9 +33,10 @@
 #include <string>
 
 #include "platform/core/desktop.h"
-#include "platform/core/sprite_damage.h"
 #include "platform/core/event_loop.h"
 #include "platform/core/signals.h"
+#include "platform/core/sprite_damage.h"
+#include "platform/core/trace.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/foreign_sync.h"
 #include "platform/wayland/foreign_toplevels.h"
@@ -48,8 +53,10 @@ class WaylandDesktop : public Desktop {
 public:
     // scale: logical pixels per pixel of the program's.
     // unseenClasses: the program's windows that are never shown (own_surfaces.h).
+    // trace: may be null.
     WaylandDesktop(Connection& conn, EndSignals& signals, int scale, std::string mainClass,
-                   std::vector<std::string> unseenClasses, std::unique_ptr<WindowSource> source);
+                   std::vector<std::string> unseenClasses, std::unique_ptr<WindowSource> source,
+                   Trace* trace = nullptr);
     ~WaylandDesktop() override;
 
     // Once the layer's context is current: reads the compositor's windows
@@ -120,9 +127,11 @@ private:
     std::uint32_t nextPoll() const;
     void outputsChanged();
     void requestEnd();
+    void trace(const char* event, nlohmann::ordered_json fields = {});
 
     Connection& conn_;
     EndSignals& signals_;
+    Trace* trace_;
     int scale_;
     SurfaceMap map_;
     SpriteLayer layer_;

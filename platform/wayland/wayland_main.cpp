@@ -17,6 +17,7 @@
 #include "platform/core/context.h"
 #include "platform/core/session.h"
 #include "platform/core/signals.h"
+#include "platform/core/trace.h"
 #include "platform/sim/second_copy.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/instance_lock.h"
@@ -43,7 +44,7 @@ std::string Missing(const Connection& conn, std::unique_ptr<WindowSource>& sourc
     return {};
 }
 
-int Run(Connection& conn, EndSignals& signals, std::unique_ptr<WindowSource> source,
+int Run(Connection& conn, EndSignals& signals, Trace* trace, std::unique_ptr<WindowSource> source,
         const ProgramInfo& program, const std::string& commandLine,
         const std::optional<std::string>& configDir, int scale) {
     InstanceLock lock;
@@ -53,7 +54,7 @@ int Run(Connection& conn, EndSignals& signals, std::unique_ptr<WindowSource> sou
         return code;
     }
     WaylandDesktop desktop(conn, signals, scale, program.mainClass, program.unseenClasses,
-                           std::move(source));
+                           std::move(source), trace);
     Context c(desktop);
     c.resources = program.resources;
     c.profile.configDir = configDir;
@@ -62,6 +63,7 @@ int Run(Connection& conn, EndSignals& signals, std::unique_ptr<WindowSource> sou
     desktop.start();
     int code = RunProgram(program.entry, kInstance, 0, commandLine);
     desktop.finish();
+    if (trace) trace->write("exit", {{"code", code}, {"draws", desktop.draws()}});
     return code;
 }
 
@@ -74,6 +76,7 @@ int RunOnWayland(const ProgramInfo& program, const std::string& commandLine,
     std::signal(SIGPIPE, SIG_IGN);
     try {
         EndSignals signals;
+        auto trace = Trace::FromEnvironment(Trace::kWaylandVariable);
         Connection conn;
         std::unique_ptr<WindowSource> source;
         if (std::string missing = Missing(conn, source); !missing.empty()) {
@@ -83,7 +86,7 @@ int RunOnWayland(const ProgramInfo& program, const std::string& commandLine,
                          missing.c_str());
             return 1;
         }
-        return Run(conn, signals, std::move(source), program, commandLine, configDir,
+        return Run(conn, signals, trace.get(), std::move(source), program, commandLine, configDir,
                    scale.value_or(1));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skittrax: %s\n", e.what());

@@ -42,7 +42,7 @@
 #include "platform/core/signals.h"
 #include "platform/x11/single_instance.h"
 #include "platform/x11/sprite_layer.h"
-#include "platform/x11/trace.h"
+#include "platform/core/trace.h"
 
 namespace platform::x11 {
 

@@ -110,9 +110,11 @@ int RunOnDisplay(const ProgramInfo& program, const std::string& commandLine,
     std::signal(SIGPIPE, SIG_IGN);
     try {
         // While tracing, SIGUSR1 asks for a mark in the trace.
-        EndSignals signals(Trace::Requested() ? std::initializer_list<int>{SIGUSR1}
-                                              : std::initializer_list<int>{});
-        auto trace = Trace::FromEnvironment();  // its file showing up tells the tests signals are watched
+        EndSignals signals(Trace::Requested(Trace::kX11Variable)
+                               ? std::initializer_list<int>{SIGUSR1}
+                               : std::initializer_list<int>{});
+        auto trace = Trace::FromEnvironment(
+            Trace::kX11Variable);  // its file showing up tells the tests signals are watched
         Connection conn;
         if (!forced && IsXWayland(conn)) {
             std::fprintf(stderr,

@@ -185,7 +185,8 @@ ini() {
 # it shows beside the windows named in $COVERS (app ids / classes).
 start_skittrax() {
   "$SKITTRAX" --help 2>&1 | grep -q -- --wayland || skip "this build has no Wayland desktop"
-  env -u DISPLAY "$SKITTRAX" --config-dir "$CONFIG" "$@" 2>"$WORK/skittrax.err" &
+  env -u DISPLAY SKITTRAX_WAYLAND_TRACE="$TRACE" "$SKITTRAX" --config-dir "$CONFIG" "$@" \
+    2>"$WORK/skittrax.err" &
   SK_PID=$!
   STARTED+=("$SK_PID")
   wait_until 20 '[ "$(pixels_outside $BG $(cover_areas))" -gt 0 ]' || fail "nothing of the program shows"
@@ -201,6 +202,11 @@ cover_areas() {
 # icon's corner and the pointer's.
 sprite_pixels() { pixels_outside $BG $(cover_areas) "${ICON_AREA[@]}" "${PARK_AREA[@]}"; }
 
+# trace QUESTION...: tests/x11/lib/trace.py's questions about the program's
+# trace (SKITTRAX_WAYLAND_TRACE), which has the X11 desktop's lines where the
+# two desktops do the same.
+trace() { "$PYTHON" "$LIB/../../x11/lib/trace.py" "$TRACE" "$@"; }
+
 # stop_skittrax SIGNAL: sends it and checks that the program ends with 0.
 stop_skittrax() {
   kill "-$1" "$SK_PID"
@@ -208,5 +214,11 @@ stop_skittrax() {
   local rc=0
   wait "$SK_PID" || rc=$?
   [ "$rc" = 0 ] || fail "skittrax exited with $rc after SIG$1, expected 0"
-  if grep -q "runtime error\|AddressSanitizer" "$WORK/skittrax.err"; then fail "errors reported"; fi
+  if grep -q "runtime error\|AddressSanitizer\|skittrax: trace:" "$WORK/skittrax.err"; then
+    fail "errors reported: $(cat "$WORK/skittrax.err")"
+  fi
+  # Every line of the trace fits its table, and it ends with the exit.
+  [ "$(trace field exit code)" = 0 ] || fail "the trace has no exit line with code 0"
+  [ "$(trace count signal signal="$(kill -l "$1")")" = 1 ] || fail "the trace has no signal line"
+  echo "# the trace: $(trace field exit draws) sprites drawn, its lines fit their table"
 }

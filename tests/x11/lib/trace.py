@@ -22,7 +22,7 @@
                                              its rectangle was erased (-1: not yet)
 
 Every line read is checked against the table of the trace's events and their
-fields (platform/x11/trace_events.json, the same table the program checks its
+fields (platform/core/trace_events.json, the same table the program checks its
 lines against): a line that does not fit ends the question with an error.
 
 With --playground, FILE is a SKITTRAX_PLAYGROUND_TRACE file instead (not
@@ -50,7 +50,7 @@ import os
 import sys
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                     "..", "..", "..", "platform", "x11", "trace_events.json")
+                     "..", "..", "..", "platform", "core", "trace_events.json")
 TYPES = {
     "int": lambda v: isinstance(v, int) and not isinstance(v, bool),
     "bool": lambda v: isinstance(v, bool),

@@ -1,7 +1,8 @@
-// What the X11 desktop did, as JSON lines in a file, for tests and for
-// finding out why a roach did what it did on a real desktop.
+// What a real desktop did, as JSON lines in a file, for tests and for
+// finding out why a roach did what it did there.
 //
-// Off unless SKITTRAX_X11_TRACE names a file.  Each line is one object with
+// Off unless the desktop's variable names a file: SKITTRAX_X11_TRACE on
+// X11, SKITTRAX_WAYLAND_TRACE on Wayland.  Each line is one object with
 // "event" and "t" (milliseconds since the start), then the event's fields.
 // The events and their fields are listed, with what each means, in
 // trace_events.json beside this file: every line is checked against that
@@ -13,11 +14,10 @@
 // needs to know that everything so far is in the file asks for a mark
 // (SIGUSR1, taken only while tracing; see X11Desktop::answerMark).
 //
-// SKITTRAX_X11_TRACE_COUNT names events (comma-separated, e.g. "draw,erased")
-// that are counted instead of written: a line a step would cost a measure
-// of the program's own cost as much as the step.  Their running totals go
-// out as a count line at most once a second, when a total changed, and at
-// the end.
+// The variable with _COUNT after it (SKITTRAX_X11_TRACE_COUNT) names events (comma-separated, e.g.
+// "draw,erased") that are counted instead of written: a line a step would cost a measure of the
+// program's own cost as much as the step.  Their running totals go out as a count line at most once
+// a second, when a total changed, and at the end.
 #pragma once
 
 #include <cstdio>
@@ -29,14 +29,18 @@
 
 #include "platform/core/json_lines.h"
 
-namespace platform::x11 {
+namespace platform {
 
 class Trace {
 public:
-    // Whether SKITTRAX_X11_TRACE asks for a trace.
-    static bool Requested();
+    // The variables each desktop reads.
+    static constexpr char kX11Variable[] = "SKITTRAX_X11_TRACE";
+    static constexpr char kWaylandVariable[] = "SKITTRAX_WAYLAND_TRACE";
+
+    // Whether the variable asks for a trace.
+    static bool Requested(const char* variable);
     // Null when the variable is unset or the file cannot be opened.
-    static std::unique_ptr<Trace> FromEnvironment();
+    static std::unique_ptr<Trace> FromEnvironment(const char* variable);
     explicit Trace(std::FILE* f);  // takes the file over
     ~Trace();
     Trace(const Trace&) = delete;
@@ -69,4 +73,4 @@ private:
     std::set<std::string, std::less<>> misfits_;  // events already reported as not fitting
 };
 
-}  // namespace platform::x11
+}  // namespace platform

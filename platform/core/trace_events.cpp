@@ -1,8 +1,8 @@
-#include "platform/x11/trace_events.h"
+#include "platform/core/trace_events.h"
 
 #include "platform/core/json_lines.h"
 
-namespace platform::x11 {
+namespace platform {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string TraceMisfit(std::string_view event, const nlohmann::ordered_json& fi
     return {};
 }
 
-}  // namespace platform::x11
+}  // namespace platform

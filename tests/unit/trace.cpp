@@ -1,7 +1,9 @@
-// The X11 desktop's trace: each line is checked against the table of events
-// and fields (platform/x11/trace_events.json, compiled in), a line that does
+// A real desktop's trace: each line is checked against the table of events
+// and fields (platform/core/trace_events.json, compiled in), a line that does
 // not fit is still written and reported once, a title that is not UTF-8 does
 // not end the program, and a mark comes out flushed, after what was written.
+#include "platform/core/trace.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,10 +13,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/x11/trace.h"
-#include "platform/x11/trace_events.h"
+#include "platform/core/trace_events.h"
 
-namespace platform::x11 {
+namespace platform {
 namespace {
 
 using nlohmann::ordered_json;
@@ -27,10 +28,19 @@ TEST(TraceTable, LinesAreCheckedAgainstIt) {
     } cases[] = {
         {"start", {{"screen", {800, 600}}, {"scale", 1}, {"wm", true}, {"pid", 42}}, ""},
         {"draw", {{"icon", "SKTX_N"}, {"x", -3}, {"y", 7}}, ""},
-        {"window", {{"handle", 3}, {"class", "RoachClass"}, {"rect", {1, 2, 33, 34}}, {"visible", false}}, ""},
+        {"window",
+         {{"handle", 3}, {"class", "RoachClass"}, {"rect", {1, 2, 33, 34}}, {"visible", false}},
+         ""},
         {"window", {{"handle", 3}, {"gone", true}}, ""},
-        {"shown", {{"handle", 1}, {"kind", "menu"}, {"title", ""}, {"texts", ordered_json::array()},
-                   {"rect", {0, 0, 5, 5}}, {"window", 4194305}, {"greyed", {"Size", "Minimize"}}}, ""},
+        {"shown",
+         {{"handle", 1},
+          {"kind", "menu"},
+          {"title", ""},
+          {"texts", ordered_json::array()},
+          {"rect", {0, 0, 5, 5}},
+          {"window", 4194305},
+          {"greyed", {"Size", "Minimize"}}},
+         ""},
         {"beep", ordered_json::object(), ""},
         {"ungrabbed", ordered_json(), ""},  // what {} as the fields argument gives
         {"beep", ordered_json::array(), "not an object"},
@@ -118,4 +128,4 @@ TEST_F(TraceFile, AMarkComesOutAtOnceAfterWhatWasWritten) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform

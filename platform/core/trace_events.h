@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::x11 {
+namespace platform {
 
 extern const char kTraceEventsJson[];  // generated from trace_events.json
 
@@ -19,4 +19,4 @@ std::string TraceMisfit(std::string_view event, const nlohmann::ordered_json& fi
 // Whether the table has the event, whether as lines or only counted.
 bool TraceEventKnown(std::string_view event);
 
-}  // namespace platform::x11
+}  // namespace platform

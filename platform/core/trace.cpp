@@ -1,12 +1,12 @@
-#include "platform/x11/trace.h"
+#include "platform/core/trace.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/x11/trace_events.h"
+#include "platform/core/trace_events.h"
 
-namespace platform::x11 {
+namespace platform {
 
 namespace {
 
@@ -17,21 +17,22 @@ long long NowMs() {
 
 }  // namespace
 
-bool Trace::Requested() {
-    const char* path = std::getenv("SKITTRAX_X11_TRACE");
+bool Trace::Requested(const char* variable) {
+    const char* path = std::getenv(variable);
     return path && *path;
 }
 
-std::unique_ptr<Trace> Trace::FromEnvironment() {
-    if (!Requested()) return nullptr;
-    const char* path = std::getenv("SKITTRAX_X11_TRACE");
+std::unique_ptr<Trace> Trace::FromEnvironment(const char* variable) {
+    if (!Requested(variable)) return nullptr;
+    const char* path = std::getenv(variable);
     std::FILE* f = JsonLinesWriter::OpenUnbuffered(path);
     if (!f) {
         std::perror(path);
         return nullptr;
     }
     auto trace = std::make_unique<Trace>(f);
-    if (const char* counted = std::getenv("SKITTRAX_X11_TRACE_COUNT")) {
+    const std::string countVariable = std::string(variable) + "_COUNT";
+    if (const char* counted = std::getenv(countVariable.c_str())) {
         std::string_view names = counted;
         while (!names.empty()) {
             std::size_t comma = names.find(',');
@@ -39,8 +40,8 @@ std::unique_ptr<Trace> Trace::FromEnvironment() {
             if (TraceEventKnown(name))
                 trace->counts_.emplace(name, 0);
             else if (!name.empty())
-                std::fprintf(stderr, "skittrax: SKITTRAX_X11_TRACE_COUNT: no event '%.*s' to count\n",
-                             static_cast<int>(name.size()), name.data());
+                std::fprintf(stderr, "skittrax: %s: no event '%.*s' to count\n",
+                             countVariable.c_str(), static_cast<int>(name.size()), name.data());
             names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
         }
     }
@@ -112,4 +113,4 @@ void Trace::mark() {
     flush(true);
 }
 
-}  // namespace platform::x11
+}  // namespace platform
