@@ -1,15 +1,16 @@
 #include "platform/wayland/sprite_layer.h"
 
-#include <algorithm>
-
 #include <wayland-client.h>
 
+#include <algorithm>
+
 #include "platform/core/ticks.h"
+#include "platform/gfx/opaque_runs.h"
 #include "platform/wayland/connection.h"
+#include "platform/wayland/layer_shell_protocol.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/surface_map.h"
 #include "platform/win16.h"
-#include "platform/wayland/layer_shell_protocol.h"
 
 namespace platform::wayland {
 
@@ -35,7 +36,7 @@ struct SpriteLayer::OnOutput {
     wl_callback* frame = nullptr;
     std::uint32_t committedAt = 0;
     std::unique_ptr<BufferPair> buffers;
-    gfx::Region unsent;  // changed since the last commit, in screen coordinates
+    gfx::Region unsent;            // changed since the last commit, in screen coordinates
     std::vector<gfx::Rect> input;  // the input region last sent, in surface coordinates
     bool inputSent = false;
 
@@ -134,10 +135,9 @@ void SpriteLayer::makeSurfaces() {
                                                         ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM,
                                                         "skittrax-sprites");
         zwlr_layer_surface_v1_add_listener(o->role, &Listeners::kRole, o.get());
-        zwlr_layer_surface_v1_set_anchor(o->role, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_anchor(
+            o->role, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
         zwlr_layer_surface_v1_set_size(o->role, 0, 0);
         zwlr_layer_surface_v1_set_exclusive_zone(o->role, -1);
         zwlr_layer_surface_v1_set_keyboard_interactivity(
@@ -185,13 +185,21 @@ void SpriteLayer::dropGoneSprites() {
 }
 
 std::vector<gfx::Rect> SpriteLayer::inputFor(const OnOutput& o) const {
-    std::vector<gfx::Rect> rects;
+    std::vector<gfx::Rect> screen;
     for (const gfx::Rect& s : sprites_) {
-        gfx::Rect r = s.intersect(o.area);
-        if (r.empty()) continue;
+        gfx::OpaqueRuns(surface_, s.intersect(o.area), screen);
+        if (screen.size() > kMaxInputRects) break;
+    }
+    if (screen.size() > kMaxInputRects) {
+        screen.clear();
+        for (const gfx::Rect& s : sprites_)
+            if (gfx::Rect r = s.intersect(o.area); !r.empty()) screen.push_back(r);
+    }
+    std::vector<gfx::Rect> rects;
+    rects.reserve(screen.size());
+    for (const gfx::Rect& r : screen)
         rects.push_back({(r.left - o.area.left) * scale_, (r.top - o.area.top) * scale_,
                          (r.right - o.area.left) * scale_, (r.bottom - o.area.top) * scale_});
-    }
     return rects;
 }
 

@@ -10,8 +10,10 @@
 // and never takes the keyboard.
 //
 // Its buffers are transparent but for the sprites, and its input region is
-// the sprites' rectangles: a press there reaches us, every other press goes
-// to what lies beneath.  Only what changed is drawn and sent (damage in
+// the sprites' opaque pixels (their rectangles, when the pixels would take
+// more than kMaxInputRects rectangles): a press there reaches us, every
+// other press, the corners around a roach's legs included, goes to what lies
+// beneath.  Only what changed is drawn and sent (damage in
 // buffer pixels), into one of two reused shared-memory buffers, and a
 // surface commits again only after the compositor's frame callback for the
 // last commit: running roaches change the picture far more often than a
@@ -33,6 +35,10 @@ class SurfaceMap;
 
 class SpriteLayer {
 public:
+    // The most rectangles an input region is sent in: beyond it, each
+    // sprite's rectangle stands for its pixels.
+    static constexpr std::size_t kMaxInputRects = 512;
+
     // scale: logical pixels per pixel of the program's.
     SpriteLayer(Connection& conn, SurfaceMap& map, int scale);
     ~SpriteLayer();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A press on a roach squashes it: the splat shows, then it is gone with the
 # roach.  A press on the bare background beside it never reaches the program
-# (it goes to what lies beneath) and the roach runs on.
+# (it goes to what lies beneath) and the roach runs on; so does a press on
+# a corner of the roach's square that its picture leaves transparent.
 source "$(dirname "$0")/lib/common.bash"
 
 start_sway
@@ -22,6 +23,19 @@ click $((r + 40)) $((b + 40))
 sleep 0.5
 [ "$(stray_box $BG "${ICON_AREA[@]}" "${PARK_AREA[@]}")" = "$l $t $r $b" ] || fail "a press beside the roach changed it"
 ok "a press beside the roach leaves it alone"
+
+# A corner of the square the roach was drawn in (the trace's last draw) that
+# shows the background: the input region is the picture's pixels.
+read -r dx dy _ < <(trace last-draw)
+corner=
+for p in "$dx $dy" "$((dx + 31)) $dy" "$dx $((dy + 31))" "$((dx + 31)) $((dy + 31))"; do
+  [ "$(colour_at $p)" = $BG ] && { corner=$p; break; }
+done
+[ -n "$corner" ] || fail "no corner of the roach's square at $dx,$dy shows the background"
+click $corner
+sleep 0.5
+[ "$(stray_box $BG "${ICON_AREA[@]}" "${PARK_AREA[@]}")" = "$l $t $r $b" ] || fail "a press on a bare corner ($corner) of the roach's square changed it"
+ok "a press on a bare corner of the roach's square leaves it alone"
 
 click $(((l + r) / 2)) $(((t + b) / 2))
 wait_until 3 '[ "$(stray_box $BG "${ICON_AREA[@]}" "${PARK_AREA[@]}")" != "$l $t $r $b" ]' || fail "the press on the roach changed nothing"
