@@ -109,8 +109,12 @@ Connection::Connection() {
     XInternAtoms(dpy_, names.data(), static_cast<int>(names.size()), False, got.data());
     for (std::size_t i = 0; i < kAtomNames.size(); ++i) atoms_.*kAtomNames[i].member = got[i];
 
-    int error = 0, event = 0;
-    if (XRRQueryExtension(dpy_, &event, &error)) randrEvent_ = event;
+    int error = 0, event = 0, opcode = 0;
+    // libXrandr keeps its data for a display that has no RANDR, with no way
+    // to free it: the server is asked first, through Xlib itself.
+    if (XQueryExtension(dpy_, "RANDR", &opcode, &event, &error) &&
+        XRRQueryExtension(dpy_, &event, &error))
+        randrEvent_ = event;
     hasShape_ = XShapeQueryExtension(dpy_, &event, &error);
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A server without the RANDR extension: the program takes the whole screen
 # for one monitor, roaches run and hide, and it ends cleanly.  libXrandr
-# keeps a little memory for each connection that asked for the extension,
-# which LeakSanitizer reports in the sanitizer build unless tests/lsan.supp
-# says why it is not ours.
+# keeps a little memory, for good, for each connection that asks it for the
+# extension there, which LeakSanitizer reports in the sanitizer build: the
+# program asks the server first.
 source "$(dirname "$0")/lib/common.bash"
 
 start_x 800x600 -extension RANDR
