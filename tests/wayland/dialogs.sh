@@ -3,7 +3,7 @@
 # is a window of its own that sway floats; keys typed reach the dialog, OK
 # saves what was typed to the settings file and Cancel saves nothing; About
 # is modal over our own windows (a press on the icon opens no menu) until
-# its OK closes it.
+# its OK closes it; a drag on a dialog's caption hands the move to sway.
 # SIGTERM still ends the program with 0, leaving nothing of ours on the
 # screen.  With SHOTS_DIR set, the shots of the dialogs are kept there.
 source "$(dirname "$0")/lib/common.bash"
@@ -103,6 +103,30 @@ gone "SkitTrax Options" || fail "Cancel left the Options dialog open"
 sleep 0.5
 [ "$(cat "$SETTINGS")" = "$saved" ] || fail "Cancel changed the settings: $(cat "$SETTINGS")"
 ok "Cancel closes the Options dialog and saves nothing of what was typed"
+
+# --- A drag on the caption: sway moves the dialog, whose presses are then
+# measured where it went.
+open_menu
+choose "$OPTIONS_ROW"
+shown_box "SkitTrax Options"
+read -r -a framed < <(window_rect "SkitTrax Options")
+sx=$((BOX[0] + 100)) sy=$((BOX[1] + 10))
+pointer move "$sx" "$sy"
+pointer press left
+# The move must reach sway before the release does: it honours it only on
+# the serial of the latest button event.
+sleep 0.3
+for step in 1 2 3 4 5; do pointer move $((sx - 20 * step)) $((sy + 10 * step)); done
+pointer release left
+pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
+moved="$((framed[0] - 100)) $((framed[1] + 50)) ${framed[2]} ${framed[3]}"
+wait_until 5 '[ "$(window_rect "SkitTrax Options")" = "$moved" ]' \
+  || fail "the caption drag did not move the dialog from ${framed[*]} to $moved: $(window_rect "SkitTrax Options")"
+read -r -a BOX < <(window_surface "SkitTrax Options")
+[ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/wl-dlg-moved.png"
+press_in_box "${OPTIONS_CANCEL[@]}"
+gone "SkitTrax Options" || fail "Cancel at the moved dialog's place left it open"
+ok "a drag on the caption moves the dialog; its Cancel is pressed where it went"
 
 # --- About: modal over our own windows until its OK
 open_menu
