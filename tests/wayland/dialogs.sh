@@ -56,6 +56,7 @@ shown_box() {
   local name=$1
   wait_until 10 '[ -n "$(window_surface "$name")" ]' || fail "no window \"$name\" appeared"
   [ "$(window_pid "$name")" = "$SK_PID" ] || fail "the window \"$name\" is not the program's"
+  window_floats "$name" || fail "sway tiles the window \"$name\""
   read -r -a BOX < <(window_surface "$name")
   # sway puts it in the middle of the output, over the red window; its
   # picture may come a frame after the window.
@@ -91,11 +92,22 @@ ok "keys typed reach the Options dialog; OK saves them and closes it"
 OPTIONS_CANCEL=(261 309) ABOUT_OK=(165 265)
 press_in_box() { click $((BOX[0] + $1)) $((BOX[1] + $2)); }
 
-# --- Options again: typed into, Cancel saves nothing
+# --- Options again: a number out of range gets its message box, a window
+# of its own that takes the keys; then Cancel saves nothing
 saved=$(cat "$SETTINGS")
 open_menu
 choose "$OPTIONS_ROW"
 shown_box "SkitTrax Options"
+options=("${BOX[@]}")
+wtype 11
+wtype -k Return
+shown_box "SkitTrax Register Message"
+[ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/wl-dlg-message.png"
+wtype -k Return
+gone "SkitTrax Register Message" || fail "Return left the message box open"
+[ -n "$(window_surface "SkitTrax Options")" ] || fail "the Options dialog went with its message box"
+ok "OK with 11 roaches brings a message box up over the Options dialog; Return closes it"
+BOX=("${options[@]}")
 wtype 3
 sleep 0.3
 press_in_box "${OPTIONS_CANCEL[@]}"

@@ -108,9 +108,11 @@ window_rect() { swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" rect "$1"; }
 # focused_window: the app_id, X class or title of the focused window.
 focused_window() { swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" focused; }
 # window_surface NAME: "X Y W H" of the window's own surface, inside what
-# sway draws around it; window_pid NAME: its client's process id.
+# sway draws around it; window_pid NAME: its client's process id;
+# window_floats NAME: whether sway floats it.
 window_surface() { swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" surface "$1"; }
 window_pid() { swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" pid "$1"; }
+window_floats() { [ "$(swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" floating "$1")" = floating ]; }
 
 # place NAME X Y W H: floats the window and puts it there, title bar and
 # border included.
