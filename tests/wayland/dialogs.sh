@@ -121,19 +121,22 @@ ok "Cancel closes the Options dialog and saves nothing of what was typed"
 open_menu
 choose "$OPTIONS_ROW"
 shown_box "SkitTrax Options"
-read -r -a framed < <(window_rect "SkitTrax Options")
-sx=$((BOX[0] + 100)) sy=$((BOX[1] + 10))
-pointer move "$sx" "$sy"
+framed=$(window_rect "SkitTrax Options")
+x=$((BOX[0] + 100)) y=$((BOX[1] + 10))
+pointer move "$x" "$y"
 pointer press left
-# The move must reach sway before the release does: it honours it only on
-# the serial of the latest button event.
-sleep 0.3
-for step in 1 2 3 4 5; do pointer move $((sx - 20 * step)) $((sy + 10 * step)); done
+# sway moves the dialog from when the program asks it to, which takes the
+# program a moment: the pointer is nudged until the dialog follows, and the
+# drag measured from there.
+wait_until 5 'x=$((x - 1)) y=$((y + 1)); pointer move $x $y; [ "$(window_rect "SkitTrax Options")" != "$framed" ]' \
+  || fail "the dialog does not follow a drag on its caption"
+read -r -a from < <(window_rect "SkitTrax Options")
+for step in 1 2 3 4 5; do pointer move $((x - 20 * step)) $((y + 10 * step)); done
 pointer release left
 pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
-moved="$((framed[0] - 100)) $((framed[1] + 50)) ${framed[2]} ${framed[3]}"
+moved="$((from[0] - 100)) $((from[1] + 50)) ${from[2]} ${from[3]}"
 wait_until 5 '[ "$(window_rect "SkitTrax Options")" = "$moved" ]' \
-  || fail "the caption drag did not move the dialog from ${framed[*]} to $moved: $(window_rect "SkitTrax Options")"
+  || fail "the caption drag did not move the dialog from ${from[*]} to $moved: $(window_rect "SkitTrax Options")"
 read -r -a BOX < <(window_surface "SkitTrax Options")
 [ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/wl-dlg-moved.png"
 press_in_box "${OPTIONS_CANCEL[@]}"
