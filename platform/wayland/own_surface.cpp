@@ -133,6 +133,10 @@ bool OwnSurface::beMenu(OwnSurface& parent, const gfx::Rect& parentArea, unsigne
     return true;
 }
 
+void OwnSurface::beginMove(unsigned pressSerial) {
+    if (toplevel_ && g_.seat) xdg_toplevel_move(toplevel_, g_.seat, pressSerial);
+}
+
 // ---- the compositor's events
 
 void OwnSurface::onLayerConfigure(void* data, zwlr_layer_surface_v1* l, std::uint32_t serial,

@@ -76,6 +76,10 @@ public:
     // origin follows.
     void moveTo(const gfx::Rect& area) { area_ = area; }
 
+    // A box: the compositor moves it with the pointer from the press of
+    // this serial until the button comes up.
+    void beginMove(unsigned pressSerial);
+
     // The picture changed over this screen area; sent with the next commit.
     void changed(const gfx::Region& screenArea);
     // Sends what changed, when the compositor may take it.

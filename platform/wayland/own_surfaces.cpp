@@ -262,9 +262,19 @@ void OwnSurfaces::windowChanged(HWND hwnd) {
 
 // The compositor places our windows, and a client hears of the pointer only
 // over its own surfaces: neither Move from a system menu nor lining the
-// icon up again by the layer could follow it.
+// icon up again by the layer could follow it.  A box dragged by its caption
+// is moved by the compositor (captionPressed).
 bool OwnSurfaces::userMovable(HWND) {
     return false;
+}
+
+// The core keeps the box where it was: a client is never told where the
+// compositor puts its toplevels, and the surface's presses are measured from
+// the picture's corner, which stays the window's corner in the core.
+void OwnSurfaces::captionPressed(HWND hwnd, unsigned serial) {
+    auto it = impl_->shown.find(hwnd);
+    if (it == impl_->shown.end()) return;
+    it->second->beginMove(serial);
 }
 
 void OwnSurfaces::pressSerial(unsigned serial) {

@@ -44,6 +44,9 @@ public:
     // The serial of the last press on a surface of ours, which a popup's grab
     // needs (the seat tells it).
     void pressSerial(unsigned serial);
+    // A press on a box's caption: the compositor moves the box from here on,
+    // until the button comes up.
+    void captionPressed(HWND hwnd, unsigned serial);
 
 private:
     struct Impl;

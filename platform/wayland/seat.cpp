@@ -68,6 +68,15 @@ struct Seat::Listeners {
         if (down) {
             if (seat.pressed_) seat.pressed_(serial);
             seat.input_.buttonDown(*b, x, y, under);
+            if (HWND dragged = seat.input_.dragging()) {
+                // The core would drag the window with the pointer, but the
+                // compositor keeps our toplevels where it put them, and once
+                // it moves one it keeps the pointer, release included, to
+                // itself.  The core's drag ends here as a release ends it,
+                // and the move is handed to the compositor.
+                seat.input_.buttonUp(*b, x, y, under);
+                if (seat.captionPress_) seat.captionPress_(dragged, serial);
+            }
             return;
         }
         // A release on a sprite is all there is of it; elsewhere the pointer

@@ -55,6 +55,12 @@ public:
     Seat& operator=(const Seat&) = delete;
 
     void setKeyboardSink(KeyboardSink* sink) { keys_ = sink; }
+    // Told of a left press on the caption of a window of ours, with the
+    // press's serial: a Wayland client cannot place its own windows, so the
+    // move is the compositor's to make.
+    void onCaptionPress(std::function<void(HWND, std::uint32_t)> f) {
+        captionPress_ = std::move(f);
+    }
 
     // Hands on the pointer's last position, if it moved since.
     void flushMotion();
@@ -78,6 +84,7 @@ private:
     wl_seat* seat_;
     const SurfaceMap& map_;
     std::function<void(std::uint32_t)> pressed_;
+    std::function<void(HWND, std::uint32_t)> captionPress_;
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     KeyboardSink* keys_ = nullptr;

@@ -31,6 +31,8 @@ WaylandDesktop::WaylandDesktop(Connection& conn, EndSignals& signals, int scale,
       end_(std::move(mainClass)) {
     conn_.onOutputsChanged([this] { outputsDirty_ = true; });
     seat_.setKeyboardSink(&keys_);
+    seat_.onCaptionPress(
+        [this](HWND hwnd, std::uint32_t serial) { own_.captionPressed(hwnd, serial); });
 }
 
 WaylandDesktop::~WaylandDesktop() {

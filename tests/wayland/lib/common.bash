@@ -107,6 +107,12 @@ as_sway_user() {
 window_rect() { swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" rect "$1"; }
 # focused_window: the app_id, X class or title of the focused window.
 focused_window() { swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" focused; }
+# window_surface NAME: "X Y W H" of the window's own surface, inside what
+# sway draws around it; window_pid NAME: its client's process id;
+# window_floats NAME: whether sway floats it.
+window_surface() { swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" surface "$1"; }
+window_pid() { swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" pid "$1"; }
+window_floats() { [ "$(swaymsg -r -t get_tree | "$PYTHON" "$LIB/tree.py" floating "$1")" = floating ]; }
 
 # place NAME X Y W H: floats the window and puts it there, title bar and
 # border included.
@@ -161,6 +167,16 @@ pointer() {
   read -r -t 10 -u "${VP[0]}" reply || true
   [ "$reply" = ok ] || fail "the virtual pointer did not take \"$*\": $(cat "$WORK/vpointer.err")"
 }
+# start_keyboard: a virtual keyboard kept alive until the end (a wtype
+# that only waits), before anything is typed with wtype.  Each wtype brings
+# a keyboard of its own; were it the seat's only one, the seat's keyboard
+# would appear with it and its first key be pressed before a client had
+# bound that keyboard: the client would only see it held on entering.
+start_keyboard() {
+  wtype -s 600000 >"$WORK/wtype.err" 2>&1 &
+  STARTED+=($!)
+}
+
 # click X Y [right]: a press and release there; then the pointer rests in
 # the bottom-right corner (PARK_AREA), out of the way of what is looked at,
 # where sway shows its cursor until it hides it.

@@ -2,6 +2,10 @@
 
   tree.py rect NAME     "X Y W H" of the window whose app_id, X class or title
                         is NAME, its title bar included; nothing if none
+  tree.py surface NAME  "X Y W H" of that window's own surface, without the
+                        title bar and border sway draws around it
+  tree.py pid NAME      the process id of that window's client
+  tree.py floating NAME "floating" or "tiled"
   tree.py focused       the app_id, X class or title of the focused window
 """
 import json
@@ -27,6 +31,17 @@ def main(argv):
             if argv[2] in names(w):
                 r, deco = w["rect"], w.get("deco_rect", {}).get("height", 0)
                 print(r["x"], r["y"] - deco, r["width"], r["height"] + deco)
+                return
+    elif argv[1] in ("surface", "pid", "floating"):
+        for w in windows(tree):
+            if argv[2] in names(w):
+                r, s = w["rect"], w["window_rect"]
+                if argv[1] == "pid":
+                    print(w.get("pid", ""))
+                elif argv[1] == "floating":
+                    print("floating" if w["type"] == "floating_con" else "tiled")
+                else:
+                    print(r["x"] + s["x"], r["y"] + s["y"], s["width"], s["height"])
                 return
     elif argv[1] == "focused":
         for w in windows(tree):
