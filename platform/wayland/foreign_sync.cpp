@@ -51,7 +51,8 @@ ForeignSync::~ForeignSync() = default;
 
 void ForeignSync::apply(const WindowList& windows) {
     std::unordered_set<std::uint64_t> listed;
-    for (const SourceWindow& w : windows) listed.insert(w.id);
+    for (const SourceWindow& w : windows)
+        if (!w.ours) listed.insert(w.id);
     for (auto it = handles_.begin(); it != handles_.end();) {
         if (listed.contains(it->first)) {
             ++it;
@@ -72,6 +73,7 @@ void ForeignSync::apply(const WindowList& windows) {
     HWND above = 0;
     std::uint64_t focused = 0;
     for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+        if (w->ours) continue;
         ForeignState s;
         s.rect = Outward(w->rect, scale_);
         s.visible = true;
@@ -93,7 +95,8 @@ void ForeignSync::apply(const WindowList& windows) {
                 UpdateForeignWindow(h, s);
                 was = s;
             }
-            if (MirroredAbove(h, mirrored) != above) RestackForeignWindow(h, Under(h, above, mirrored));
+            if (MirroredAbove(h, mirrored) != above)
+                RestackForeignWindow(h, Under(h, above, mirrored));
         }
         above = h;
     }

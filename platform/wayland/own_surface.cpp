@@ -89,6 +89,7 @@ void OwnSurface::beBox(const std::string& title, Ended close) {
         &OwnSurface::onToplevelConfigure, &OwnSurface::onToplevelClose,
         &OwnSurface::onToplevelBounds, &OwnSurface::onToplevelCapabilities};
     ended_ = std::move(close);
+    title_ = title;
     makeXdgSurface();
     toplevel_ = xdg_surface_get_toplevel(xdg_);
     xdg_toplevel_add_listener(toplevel_, &kListener, this);

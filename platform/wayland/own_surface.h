@@ -67,6 +67,8 @@ public:
     bool beMenu(OwnSurface& parent, const gfx::Rect& parentArea, unsigned pressSerial, Ended done);
 
     Kind kind() const { return kind_; }
+    // A box's title, as the compositor was given it.
+    const std::string& title() const { return title_; }
     wl_surface* surface() const { return surface_; }
     const gfx::Rect& area() const { return area_; }
 
@@ -108,6 +110,7 @@ private:
     Kind kind_;
     const gfx::Surface& picture_;
     gfx::Rect area_;
+    std::string title_;
     int scale_, bufferScale_;
     wl_surface* surface_ = nullptr;
     zwlr_layer_surface_v1* layer_ = nullptr;

@@ -281,4 +281,14 @@ void OwnSurfaces::pressSerial(unsigned serial) {
     impl_->serial = serial;
 }
 
+HWND OwnSurfaces::boxTitled(const std::string& title) const {
+    HWND found = 0;
+    for (const auto& [hwnd, s] : impl_->shown) {
+        if (s->kind() != OwnSurface::Kind::Box || s->title() != title) continue;
+        if (found) return 0;
+        found = hwnd;
+    }
+    return found;
+}
+
 }  // namespace platform::wayland

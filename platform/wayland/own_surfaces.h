@@ -47,6 +47,9 @@ public:
     // A press on a box's caption: the compositor moves the box from here on,
     // until the button comes up.
     void captionPressed(HWND hwnd, unsigned serial);
+    // The box shown with this title; 0 when none is, or more than one (the
+    // compositor tells its windows apart by title and process only).
+    HWND boxTitled(const std::string& title) const;
 
 private:
     struct Impl;

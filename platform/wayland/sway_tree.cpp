@@ -48,14 +48,15 @@ struct Walk {
         // fullscreen window hides, are not shown.
         auto visible = node.find("visible");
         if (visible != node.end() && visible->is_boolean() && !visible->get<bool>()) return;
-        if (ownPid > 0 && Int(node, "pid") == ownPid) return;
         // Without its id a window cannot be told from the next answer's.
         auto id = node.find("id");
         if (id == node.end() || !id->is_number_unsigned()) return;
         SourceWindow w;
         w.id = id->get<std::uint64_t>();
-        w.rect = RectOf(node, "rect");
+        w.surface = RectOf(node, "rect");
+        w.rect = w.surface;
         w.rect.top -= RectOf(node, "deco_rect").height();
+        w.ours = ownPid > 0 && Int(node, "pid") == ownPid;
         w.title = Text(node, "name");
         w.appId = Text(node, "app_id");
         if (w.appId.empty()) {

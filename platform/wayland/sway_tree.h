@@ -18,8 +18,8 @@
 
 namespace platform::wayland {
 
-// The windows of the workspaces being shown, bottom first, leaving out
-// those of the process `ownPid` (our own dialogs are windows to sway too).
+// The windows of the workspaces being shown, bottom first; those of the
+// process `ownPid` (our own dialogs are windows to sway too) are marked ours.
 // nullopt when the text is not a tree.
 std::optional<WindowList> SwayWindows(std::string_view treeJson, int ownPid);
 

@@ -158,7 +158,22 @@ bool WaylandDesktop::pollWindows() {
         return true;
     }
     sync_.apply(*list);
+    placeOwnBoxes(*list);
     return true;
+}
+
+// A Wayland client cannot place its own toplevel windows and is not told
+// where the compositor put them (or where the user dragged them): the
+// source's list says, and the layer's table follows, so that roaches hide
+// under a box where it is seen and its menus open beside it.
+void WaylandDesktop::placeOwnBoxes(const WindowList& windows) {
+    for (const SourceWindow& w : windows) {
+        if (!w.ours) continue;
+        HWND hwnd = own_.boxTitled(w.title);
+        if (!hwnd) continue;
+        int x = w.surface.left / scale_, y = w.surface.top / scale_;
+        if (OwnWindowMoved(hwnd, x, y)) trace("moved", {{"handle", hwnd}, {"x", x}, {"y", y}});
+    }
 }
 
 // Sleeps in poll() on the display, the window source and the signals, the

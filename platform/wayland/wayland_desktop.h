@@ -124,6 +124,7 @@ private:
     bool dispatch();
     void wait(std::optional<std::uint32_t> deadline);
     bool pollWindows();
+    void placeOwnBoxes(const WindowList& windows);
     std::uint32_t nextPoll() const;
     void outputsChanged();
     void requestEnd();

@@ -27,6 +27,12 @@ struct SourceWindow {
     std::string appId;  // app_id, or the class of an XWayland window
     bool focused = false;
     bool fullscreen = false;
+    // A box of this program's own: the compositor placed it, and the layer
+    // must know where (it hides roaches, and presses are read against it).
+    // Never another program's cover.  Its `surface` is where the compositor
+    // shows our surface, decorations left out.
+    bool ours = false;
+    gfx::Rect surface;
 };
 
 // Windows on the workspaces being shown, bottom of the stacking order first.

@@ -1,9 +1,8 @@
 // The compositor's window lists into the layer's window table: after each
 // list, the layer's stacking order, rectangles and active window are the
 // list's, and our own windows keep their places among them.
-#include "platform/wayland/foreign_sync.h"
-
 #include "platform/core/foreign.h"
+#include "platform/wayland/foreign_sync.h"
 #include "tests/unit/layer_fixture.h"
 
 namespace {
@@ -41,8 +40,14 @@ TEST_F(ForeignSyncTest, EachListBecomesTheLayersOrderAndPlaces) {
     HWND ours = Popup(5, 5, 20, 20);
     ForeignSync sync(1);
 
-    sync.apply({W(1, {0, 0, 100, 100}), W(2, {50, 50, 150, 150}), W(3, {200, 0, 300, 80}, true)});
+    // A box of ours in the list (sway lists it too) is no cover of another
+    // program's.
+    SourceWindow box = W(5, {60, 60, 90, 90});
+    box.ours = true;
+    sync.apply(
+        {W(1, {0, 0, 100, 100}), W(2, {50, 50, 150, 150}), box, W(3, {200, 0, 300, 80}, true)});
     EXPECT_EQ(Order(sync), (std::vector<std::uint64_t>{3, 2, 1, 0}));
+    EXPECT_EQ(sync.handleOf(5), HWND(0));
     EXPECT_EQ(RectOf(sync.handleOf(2)), (gfx::Rect{50, 50, 150, 150}));
     EXPECT_EQ(GetActiveWindow(), sync.handleOf(3));
 

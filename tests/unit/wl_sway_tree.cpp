@@ -68,15 +68,16 @@ TEST(SwayTree, WindowsOnShownWorkspacesBottomFirst) {
         std::uint64_t id;
         gfx::Rect rect;  // title bar included
         const char* appId;
-        bool focused, fullscreen;
+        bool focused, fullscreen, ours;
     };
     const Expected expected[] = {
-        {10, {0, 0, 640, 1024}, "foot", false, false},
-        {12, {640, 0, 1280, 1024}, "foot", false, false},
-        {41, {1680, 0, 2080, 600}, "foot", false, false},
-        {20, {500, 375, 984, 716}, "XTerm", false, false},
-        {22, {252, 213, 652, 513}, "foot", true, false},
-        {40, {1280, 0, 2080, 600}, "foot", false, true},
+        {10, {0, 0, 640, 1024}, "foot", false, false, false},
+        {12, {640, 0, 1280, 1024}, "foot", false, false, false},
+        {41, {1680, 0, 2080, 600}, "foot", false, false, false},
+        {20, {500, 375, 984, 716}, "XTerm", false, false, false},
+        {21, {10, 0, 110, 110}, "skittrax", false, false, true},
+        {22, {252, 213, 652, 513}, "foot", true, false, false},
+        {40, {1280, 0, 2080, 600}, "foot", false, true, false},
     };
     ASSERT_EQ(list->size(), std::size(expected));
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -87,20 +88,24 @@ TEST(SwayTree, WindowsOnShownWorkspacesBottomFirst) {
         EXPECT_EQ(w.appId, expected[i].appId);
         EXPECT_EQ(w.focused, expected[i].focused);
         EXPECT_EQ(w.fullscreen, expected[i].fullscreen);
+        EXPECT_EQ(w.ours, expected[i].ours);
     }
     EXPECT_EQ((*list)[3].title, "xt");
+    // Our own box: where sway shows our surface, its title bar left out.
+    EXPECT_EQ((*list)[4].title, "SkitTrax Options");
+    EXPECT_EQ((*list)[4].surface, (gfx::Rect{10, 10, 110, 110}));
 }
 
-TEST(SwayTree, OurOwnWindowsAreKeptOnlyForAnotherProcess) {
+TEST(SwayTree, OurOwnWindowsAreOursOnlyForOurProcess) {
     auto list = SwayWindows(kTree, 0);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 7u);
-    EXPECT_EQ((*list)[4].title, "SkitTrax Options");
+    for (const auto& w : *list) EXPECT_FALSE(w.ours);
 }
 
 TEST(SwayTree, AnswersThatAreNoTree) {
-    for (const char* text : {"", "{", "[]", "null", R"({"type": "output", "nodes": []})",
-                             R"({"success": false})"}) {
+    for (const char* text :
+         {"", "{", "[]", "null", R"({"type": "output", "nodes": []})", R"({"success": false})"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(SwayWindows(text, kOwnPid));
     }

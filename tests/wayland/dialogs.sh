@@ -76,6 +76,11 @@ echo "# the Options dialog: ${BOX[*]}"
 [ "$(focused_window)" = skittrax ] || fail "the Options dialog has not the focus: $(focused_window)"
 [ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/wl-dlg-options.png"
 ok "Options in the icon's menu opens the Options dialog, a window of its own that sway floats"
+# knows_box: the layer has the dialog where sway shows it (the trace's last
+# "moved"), for roaches to hide under it there.
+knows_box() { [ "$(trace field moved x) $(trace field moved y)" = "${BOX[0]} ${BOX[1]}" ]; }
+wait_until 3 knows_box || fail "the layer has the dialog at $(trace field moved x),$(trace field moved y), sway at ${BOX[0]},${BOX[1]}"
+ok "the layer has the dialog where sway placed it"
 
 # The roaches' field has the focus, its text selected: "7" replaces it, and
 # Return is OK.
@@ -138,10 +143,11 @@ moved="$((from[0] - 100)) $((from[1] + 50)) ${from[2]} ${from[3]}"
 wait_until 5 '[ "$(window_rect "SkitTrax Options")" = "$moved" ]' \
   || fail "the caption drag did not move the dialog from ${from[*]} to $moved: $(window_rect "SkitTrax Options")"
 read -r -a BOX < <(window_surface "SkitTrax Options")
+wait_until 3 knows_box || fail "after the drag the layer has the dialog at $(trace field moved x),$(trace field moved y), sway at ${BOX[0]},${BOX[1]}"
 [ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/wl-dlg-moved.png"
 press_in_box "${OPTIONS_CANCEL[@]}"
 gone "SkitTrax Options" || fail "Cancel at the moved dialog's place left it open"
-ok "a drag on the caption moves the dialog; its Cancel is pressed where it went"
+ok "a drag on the caption moves the dialog, the layer follows, and its Cancel is pressed where it went"
 
 # --- About: modal over our own windows until its OK
 open_menu
