@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Roaches on KWin: the windows come from a script of ours inside KWin, over
 # the session bus.  Drawn on the bare background and never inside a window,
-# native or X; they hide under the windows, and when a window moves off them
+# native (weston's picture viewer) or X (an xterm); they hide under the windows, and when a window moves off them
 # they are startled and run for cover again.  Ends on SIGTERM with exit 0,
 # nothing left on the screen and our script unloaded from KWin.
 source "$(dirname "$0")/lib/common.bash"
@@ -9,22 +9,25 @@ XPROBE=${3:-}
 source "$LIB/kwin.bash"
 
 start_kwin
-start_xterm Cover ff0000
+start_native Cover ff00ff
 place Cover 300 250 450 350
 start_xterm XCover 00c000
 place XCover 850 150 300 300
 COVERS=(Cover XCover)
 read -r fx fy fw fh < <(window_rect Cover)
 read -r xx xy xw xh < <(window_rect XCover)
+# The native window draws its own frame: what it shows before the program
+# starts is what it must go on showing.
+native_pixels=$(pixels_in "$fx" "$fy" "$fw" "$fh" ff00ff)
 
 ini Roaches 6 Wander 0
 start_skittrax /nomin
 grep -q . "$WORK/skittrax.err" && fail "skittrax wrote: $(cat "$WORK/skittrax.err")"
 ok "roaches are drawn on the bare background"
 
-# inside_clean: each window shows nothing but its colour.
+# inside_clean: each window shows nothing but what it draws.
 inside_clean() {
-  [ "$(pixels_in "$fx" "$fy" "$fw" "$fh" ff0000)" = 0 ] &&
+  [ "$(pixels_in "$fx" "$fy" "$fw" "$fh" ff00ff)" = "$native_pixels" ] &&
     [ "$(pixels_in "$xx" "$xy" "$xw" "$xh" 00c000)" = 0 ]
 }
 for i in 1 2 3 4 5 6; do

@@ -63,9 +63,11 @@ kwin_js() {
   sed -n "s/^js: $mark //p" "$WORK/kwin.log" | grep -v '^done$' || true
 }
 
-# A window by app id, X class or title, in a script: `var w = find("NAME")`.
+# A window by app id, X class or title, in a script: `var w = find("NAME")`;
+# a picture shown by start_native is found by its name too.
 JS_FIND='function find(n) { return workspace.clientList().filter(function (w) {
-  return w.resourceClass == n || w.resourceName == n || w.caption == n; })[0]; }'
+  return w.resourceClass == n || w.resourceName == n || w.caption == n ||
+    w.caption == "Wayland Image - " + n + ".png"; })[0]; }'
 
 # window_rect NAME: "X Y W H" of its frame, decorations included.
 window_rect() {
@@ -98,6 +100,45 @@ start_foot() {
     -o "cursor.color=$2 $2" sleep 600 >"$WORK/foot.$1.log" 2>&1 &
   STARTED+=($!)
   wait_until 15 '[ -n "$(window_rect "$name")" ]' || { cat "$WORK/foot.$1.log" >&2; fail "foot $1 did not appear"; }
+}
+
+# start_native NAME RRGGBB: a native window: weston's picture viewer
+# showing a picture of that colour, NAME.png.  (foot 1.13 dies of a division
+# by zero on KWin's nested output.)  It draws its own frame and a shadow
+# around it, outside the window's frame rectangle: SHADOW pixels at most.
+SHADOW=40
+NATIVES=()
+start_native() {
+  local name=$1
+  "$PYTHON" - "$WORK/$1.png" "$2" <<'PY'
+import struct, sys, zlib
+path, colour = sys.argv[1], bytes.fromhex(sys.argv[2])
+w, h = 400, 300
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + colour * w for _ in range(h))
+with open(path, "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
+  (cd "$WORK" && exec weston-image "$1.png") >"$WORK/native.$1.log" 2>&1 &
+  STARTED+=($!)
+  NATIVES+=("$1")
+  wait_until 15 '[ -n "$(window_rect "$name")" ]' || { cat "$WORK/native.$1.log" >&2; fail "native window $1 did not appear"; }
+}
+
+# cover_areas: "X Y W H" of each window named in $COVERS, a native one's
+# shadow included.
+cover_areas() {
+  local name x y w h
+  for name in "${COVERS[@]}"; do
+    read -r x y w h < <(window_rect "$name")
+    if [[ " ${NATIVES[*]} " == *" $name "* ]]; then
+      echo "$((x - SHADOW)) $((y - SHADOW)) $((w + 2 * SHADOW)) $((h + 2 * SHADOW))"
+    else
+      echo "$x $y $w $h"
+    fi
+  done | tr '\n' ' '
 }
 
 # The screen, read from Xvfb, where KWin's output fills the root window.
