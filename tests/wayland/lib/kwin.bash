@@ -157,3 +157,18 @@ pixels_outside() {
   done
   echo "$n"
 }
+# shot: the screen into $SHOT (PPM) for shot.py's questions; stray_box
+# RRGGBB [X Y W H]...: "L T R B" around the pixels of another colour outside
+# the areas.
+shot() {
+  in_kwin_ns env DISPLAY=:1 xwd -root -silent >"$WORK/shot.xwd" || fail "xwd took no screenshot"
+  "$PYTHON" "$LIB/xwd_ppm.py" "$WORK/shot.xwd" "$SHOT"
+}
+stray_box() { shot; "$PYTHON" "$LIB/shot.py" "$SHOT" bbox "$@"; }
+
+# click X Y: a press and release of the left button there, through Xvfb into
+# KWin's window; then the pointer rests in the bottom-right corner.
+click() {
+  in_kwin_ns env DISPLAY=:1 xdotool mousemove "$1" "$2" click 1 \
+    mousemove $((SCREEN_W - 1)) $((SCREEN_H - 1))
+}
