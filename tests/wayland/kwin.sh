@@ -67,6 +67,12 @@ wait_until 60 '[ "$(sprite_pixels)" = 0 ]' || fail "the startled roaches did not
 inside_clean || fail "a sprite shows inside a window that moved"
 ok "windows moved off the roaches startle them, and they run for cover again"
 
+# Minimized, a window is no cover: with both gone every roach runs.
+kwin_js "$JS_FIND find('Cover').minimized = true; find('XCover').minimized = true; out('done');"
+COVERS=()
+wait_until 5 '[ "$(sprite_pixels)" -gt 0 ]' || fail "no roach ran when the windows were minimized"
+ok "minimized windows hide no roach"
+
 plugin=skittrax-$SK_PID
 loaded() {
   dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
