@@ -8,10 +8,11 @@
 //    "minimized": false, "current": true, "fullscreen": false,
 //    "active": true, "title": "...", "class": "..."}
 // where the rectangle is the frame (decorations included) and "current"
-// says the window is on the desktop and activity being shown.  The text
-// comes over the session bus, where it could have been written by anyone:
-// it is read as hostile, and a list with anything wrong in it is refused
-// whole rather than half used.
+// says the window is on the desktop and activity being shown.  Only KWin's
+// calls are taken (kwin_source.cpp), but the script runs in whatever KWin
+// version the user has, and the titles in it are other programs': the text
+// is read as hostile, and a list with anything wrong in it is refused whole
+// rather than half used.
 #pragma once
 
 #include <cstddef>
