@@ -19,7 +19,9 @@ constexpr char kObjectPath[] = "/org/skittrax/Windows";
 constexpr char kInterface[] = "org.skittrax.Windows";
 // KWin answers at once unless it is stuck; the program must not hang with it.
 constexpr std::uint64_t kCallTimeoutUs = 3'000'000;
-// The script's first list comes as soon as KWin has read and run it.
+// The script's first list comes as soon as KWin has read and run it; when
+// it has not come in a second, the script is run another way (start()).
+constexpr auto kFirstTryWait = std::chrono::seconds(1);
 constexpr auto kFirstListWait = std::chrono::seconds(5);
 // Refused lists are reported this many times, so that a sender that keeps
 // trying cannot fill the log.
@@ -171,14 +173,28 @@ public:
             return "KWin did not load our script (org.kde.KWin /Scripting: " +
                    (loaded ? std::string("refused") : loadError.text(r)) + ")";
         pluginName_ = plugin;
+        // KWin numbers a script by the length of its list of scripts, so
+        // after another script was unloaded the number (and the object path
+        // "/<number>") may still be the one being unloaded: the call to run
+        // then reaches that one, or nothing.  Scripting.start runs every
+        // loaded script that is not running yet, ours among them.
         BusError runError;
         std::string scriptPath = "/" + std::to_string(id);
-        if (!CallKWin(bus, scriptPath.c_str(), "org.kde.kwin.Script", "run", runError, r))
-            return "KWin did not run our script (" + runError.text(r) + ")";
+        CallKWin(bus, scriptPath.c_str(), "org.kde.kwin.Script", "run", runError, r);
+        if (std::string why = waitForList(kFirstTryWait); why.empty() || gone_) return why;
+        BusError startError;
+        if (!CallKWin(bus, "/Scripting", "org.kde.kwin.Scripting", "start", startError, r))
+            return "KWin did not run our script (" + startError.text(r) + ")";
+        return waitForList(kFirstListWait);
+    }
 
-        auto deadline = std::chrono::steady_clock::now() + kFirstListWait;
+    // Takes the bus's messages until the script's first list comes; what
+    // went wrong when it does not come within `wait`.
+    std::string waitForList(std::chrono::steady_clock::duration wait) {
+        sd_bus* bus = bus_.get();
+        auto deadline = std::chrono::steady_clock::now() + wait;
         while (!received_ && !gone_) {
-            r = sd_bus_process(bus, nullptr);
+            int r = sd_bus_process(bus, nullptr);
             if (r < 0) return "the session bus connection broke";
             if (r > 0) continue;
             auto left = deadline - std::chrono::steady_clock::now();
@@ -187,8 +203,7 @@ public:
             sd_bus_wait(bus, static_cast<std::uint64_t>(
                                  std::chrono::duration_cast<std::chrono::microseconds>(left).count()));
         }
-        if (gone_) return "KWin left the session bus";
-        return {};
+        return gone_ ? "KWin left the session bus" : "";
     }
 
     std::string_view name() const override { return "KWin"; }

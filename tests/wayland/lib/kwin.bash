@@ -2,8 +2,9 @@
 # of KWin nested on an Xvfb of its own, in a private mount and network
 # namespace (lib/kwin_ns.sh), with a session bus of its own whose socket, like
 # KWin's Wayland socket, lives in the work folder.  The screen is read from
-# Xvfb with xprobe ($XPROBE, tests/x11/xprobe.cpp); windows are asked about
-# and moved with small KWin scripts loaded over the bus.
+# Xvfb: with xwd for shot.py's questions, with xprobe ($XPROBE,
+# tests/x11/xprobe.cpp) for counts in one area and pictures to keep.  Windows
+# are asked about and moved with small KWin scripts loaded over the bus.
 
 KWIN_PID=
 BUS=
@@ -55,7 +56,11 @@ kwin_js() {
   id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
     org.kde.kwin.Scripting.loadScript string:"$WORK/t$n.js" string:"test-$n" | sed -n 's/.*int32 //p')
   [ -n "$id" ] && [ "$id" -ge 0 ] || fail "KWin did not load a test script"
-  dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+  # KWin numbers scripts by the length of its list: "/$id" may still be one
+  # being unloaded, and Scripting.start runs whatever loaded script is not
+  # running yet.
+  dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null 2>&1 || true
+  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.start >/dev/null
   # The script runs once KWin has read it; it says when it is done.
   wait_until 5 "grep -q '$mark done' '$WORK/kwin.log'" || fail "a test script did not run: $1"
   dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
@@ -144,19 +149,9 @@ cover_areas() {
 # The screen, read from Xvfb, where KWin's output fills the root window.
 shot_png() { in_kwin_ns env DISPLAY=:1 "$XPROBE" shot "$1"; }
 pixels_in() { in_kwin_ns env DISPLAY=:1 "$XPROBE" count "$@"; }
-# pixels_outside RRGGBB [X Y W H]...: pixels not of that colour outside the
-# areas: the whole screen's count less each area's (the areas must not
-# overlap one another).
-pixels_outside() {
-  local colour=$1 n
-  shift
-  n=$(pixels_in 0 0 "$SCREEN_W" "$SCREEN_H" "$colour")
-  while [ $# -ge 4 ]; do
-    n=$((n - $(pixels_in "$1" "$2" "$3" "$4" "$colour")))
-    shift 4
-  done
-  echo "$n"
-}
+# pixels_outside RRGGBB [X Y W H]...: pixels not of that colour outside
+# every area (they may overlap), in a fresh screenshot.
+pixels_outside() { shot; "$PYTHON" "$LIB/shot.py" "$SHOT" outside "$@"; }
 # shot: the screen into $SHOT (PPM) for shot.py's questions; stray_box
 # RRGGBB [X Y W H]...: "L T R B" around the pixels of another colour outside
 # the areas.
