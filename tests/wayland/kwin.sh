@@ -56,6 +56,16 @@ sleep 1
 grep -q "not KWin, was refused" "$WORK/skittrax.err" || fail "the forged list was not reported"
 ok "a window list from another sender than KWin is refused and reported"
 
+# From KWin itself, a list that is not one is refused too, and the last
+# good one kept: the roaches stay hidden.
+kwin_js "callDBus('$bus_name', '/org/skittrax/Windows', 'org.skittrax.Windows', 'Update',
+  '[{\"id\": 1, \"x\": \"left\"}]'); out('done');"
+wait_until 5 'grep -q "KWin.s window list was refused (window 0: \"x\" is not an integer)" "$WORK/skittrax.err"' \
+  || fail "a bad list from KWin was not reported: $(cat "$WORK/skittrax.err")"
+sleep 1
+[ "$(sprite_pixels)" = 0 ] || fail "a bad window list brought roaches out"
+ok "a bad window list is refused and reported, and the last good one kept"
+
 # Away from where the roaches hid: those under them are startled there.
 place Cover 20 20 450 350
 place XCover 600 650 300 300
