@@ -77,11 +77,31 @@ wait_until 60 '[ "$(sprite_pixels)" = 0 ]' || fail "the startled roaches did not
 inside_clean || fail "a sprite shows inside a window that moved"
 ok "windows moved off the roaches startle them, and they run for cover again"
 
-# Minimized, a window is no cover: with both gone every roach runs.
-kwin_js "$JS_FIND find('Cover').minimized = true; find('XCover').minimized = true; out('done');"
+# What the script sends, as the bus carries it.
+dbus-monitor --session "type='method_call',interface='org.skittrax.Windows',member='Update'" \
+  >"$WORK/updates" 2>&1 &
+STARTED+=($!)
+wait_until 5 'grep -q NameAcquired "$WORK/updates"' || fail "dbus-monitor did not start"
+# sent WINDOW-TITLE FIELDS: a list came where the window has those fields
+# just before its title.
+sent() { grep -q "$2,\"title\":\"$1\"" "$WORK/updates"; }
+
+# Minimized, a window is no cover: the roaches under it run and hide under
+# the other one.
+kwin_js "$JS_FIND find('Cover').minimized = true; out('done');"
+wait_until 5 'sent "Wayland Image - Cover.png" "\"minimized\":true,\"current\":true,\"fullscreen\":false,\"active\":[a-z]*"' \
+  || fail "the script did not send the minimized window: $(tail -n 3 "$WORK/updates")"
+COVERS=(XCover)
+wait_until 60 '[ "$(sprite_pixels)" = 0 ]' || fail "the roaches did not all hide under the xterm"
+ok "a minimized window is sent as such, and is no cover"
+
+# Nor is one on another virtual desktop: every roach runs.
+kwin_js "$JS_FIND workspace.desktops = 2; find('XCover').desktop = 2; out('done');"
+wait_until 5 'sent XCover "\"minimized\":false,\"current\":false,\"fullscreen\":false,\"active\":[a-z]*"' \
+  || fail "the script did not send the window on another desktop: $(tail -n 3 "$WORK/updates")"
 COVERS=()
-wait_until 5 '[ "$(sprite_pixels)" -gt 0 ]' || fail "no roach ran when the windows were minimized"
-ok "minimized windows hide no roach"
+wait_until 5 '[ "$(sprite_pixels)" -gt 0 ]' || fail "no roach ran when their window went to another desktop"
+ok "a window on another virtual desktop is sent as such, and is no cover"
 
 plugin=skittrax-$SK_PID
 loaded() {
