@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program's own windows under KWin as under sway: the icon with its title
 # under it at the bottom-left of the output, a press on it opens its menu
-# above it, and choosing Close there ends the program with exit 0, leaving
-# nothing of ours on the screen and the script unloaded from KWin.
+# above it, Options... there opens the dialog as a window of its own, and
+# Close ends the program with exit 0, leaving nothing of ours on the screen
+# and the script unloaded from KWin.
 source "$(dirname "$0")/lib/common.bash"
 XPROBE=${3:-}
 source "$LIB/kwin.bash"
@@ -45,7 +46,24 @@ echo "# the menu: $ml,$mt-$mr,$mb"
 [ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/kwin-menu.png"
 ok "a press on the icon opens its menu above it"
 
+# Options...: the third row under Close, its separator and a separator.
+click $((ml + 30)) $((mt + 3 + 5 * 18 + 9 + 18 + 9 + 2 * 18 + 9))
+wait_until 10 '[ -n "$(window_rect "SkitTrax Options")" ]' || fail "Options... opened no window"
+read -r ox oy ow oh < <(window_rect "SkitTrax Options")
+echo "# the Options dialog: $ox,$oy ${ow}x$oh"
+[ "$ow" -ge 300 ] && [ "$oh" -ge 200 ] || fail "the Options dialog is ${ow}x$oh"
+wait_until 5 '[ "$(pixels_in "$ox" "$oy" "$ow" "$oh" $BG)" -gt $((ow * oh / 2)) ]' \
+  || fail "the Options dialog is not drawn"
+[ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/kwin-options.png"
+# KWin gives the new window the keyboard; Escape cancels the dialog.
+in_kwin_ns env DISPLAY=:1 xdotool key Escape
+wait_until 10 '[ -z "$(window_rect "SkitTrax Options")" ]' || fail "Escape did not close the Options dialog"
+ok "Options... opens the dialog as a window of its own, and Escape closes it"
+
 # Close: its row lies under Restore, Move, Size, Minimize, Maximize and a separator.
+click $(((il + ir) / 2)) $((it + 16))
+wait_until 5 '[ "$(ours_box)" != "$il $it $ir $ib" ]' || fail "the second press on the icon opened nothing"
+sleep 0.3
 plugin=skittrax-$SK_PID
 click $((ml + 30)) $((mt + 3 + 5 * 18 + 9 + 9))
 wait_until 10 not_running "$SK_PID" || fail "the program still runs after Close"
