@@ -6,10 +6,10 @@ set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev fonts-dejavu-core
             libpng-dev libgif-dev nlohmann-json3-dev libx11-dev libxext-dev
-            libxrandr-dev libx11-xcb-dev libxinerama-dev libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev)
+            libxrandr-dev libx11-xcb-dev libxinerama-dev libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libsystemd-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xterm xdotool x11-utils x11-xserver-utils xcompmgr trayer fluxbox icewm
            i3-wm clang libclang-rt-14-dev desktop-file-utils dpkg-dev
-           sway swaybg xwayland foot grim wtype weston picom lintian appstream)
+           sway swaybg xwayland foot grim wtype weston picom lintian appstream kwin-wayland x11-apps)
 package_pkgs=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies
 
 want=("${build_pkgs[@]}")

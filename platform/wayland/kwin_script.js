@@ -1,0 +1,86 @@
+// Runs inside KWin, loaded there by one SkitTrax (kwin_source.cpp), and tells
+// it over the session bus where the windows are whenever anything about them
+// changes.  SkitTrax fills in its bus name and process id before loading it.
+//
+// KWin 5.27's workspace has no stacking list for scripts: each window knows
+// its place (stackingOrder), and the list is sorted by it.
+
+var service = "@SERVICE@";
+var ownPid = @PID@;
+var numbers = {};  // internalId -> the number SkitTrax knows the window by
+var nextNumber = 1;
+var watched = {};  // internalId -> true once its signals are connected
+
+function numberOf(w) {
+    var key = String(w.internalId);
+    if (!numbers.hasOwnProperty(key)) numbers[key] = nextNumber++;
+    return numbers[key];
+}
+
+// Panels, the desktop, on-screen displays and the like are part of the
+// desktop to SkitTrax, never cover; so are its own windows.  Layer-shell
+// surfaces (wallpapers, bars, SkitTrax's own sprite layer) and KWin's own
+// windows are in the client list too, as plain windows: only their class
+// tells them apart.
+function counts(w) {
+    if (!w || w.deleted || !w.managed || w.specialWindow || w.desktopWindow || w.dock ||
+        w.pid === ownPid)
+        return false;
+    var kind = String(w);
+    return kind.indexOf("LayerShellV1Window") < 0 && kind.indexOf("InternalWindow") < 0;
+}
+
+function onCurrent(w) {
+    if (w.hidden) return false;
+    if (!w.onAllDesktops && w.desktop !== workspace.currentDesktop) return false;
+    var acts = w.activities;
+    return !acts || acts.length === 0 || acts.indexOf(workspace.currentActivity) >= 0;
+}
+
+function report() {
+    var shown = workspace.clientList().filter(counts);
+    shown.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
+    var list = shown.map(function (w) {
+        var g = w.frameGeometry;
+        return {
+            id: numberOf(w), x: Math.round(g.x), y: Math.round(g.y),
+            w: Math.round(g.width), h: Math.round(g.height), pid: w.pid,
+            minimized: !!w.minimized, current: onCurrent(w), fullscreen: !!w.fullScreen,
+            active: !!w.active, title: String(w.caption).slice(0, 200),
+            "class": String(w.resourceClass).slice(0, 200)
+        };
+    });
+    callDBus(service, "/org/skittrax/Windows", "org.skittrax.Windows", "Update",
+             JSON.stringify(list));
+}
+
+// A burst of changes (a window dragged, a desktop switched) is sent once,
+// when KWin is done with it.
+var pending = new QTimer();
+pending.singleShot = true;
+pending.interval = 0;
+pending.timeout.connect(report);
+function changed() { if (!pending.active) pending.start(); }
+
+function watch(w) {
+    if (!w) return;
+    var key = String(w.internalId);
+    if (watched[key]) return;
+    watched[key] = true;
+    [w.frameGeometryChanged, w.stackingOrderChanged, w.minimizedChanged, w.fullScreenChanged,
+     w.desktopChanged, w.activitiesChanged, w.hiddenChanged, w.activeChanged].forEach(
+        function (s) { if (s) s.connect(changed); });
+}
+
+workspace.clientAdded.connect(function (w) { watch(w); changed(); });
+workspace.clientRemoved.connect(function (w) {
+    if (w) {
+        delete watched[String(w.internalId)];
+        delete numbers[String(w.internalId)];
+    }
+    changed();
+});
+workspace.currentDesktopChanged.connect(changed);
+workspace.currentActivityChanged.connect(changed);
+workspace.clientList().forEach(watch);
+report();
