@@ -1,6 +1,5 @@
 #include "platform/wayland/kwin_source.h"
 
-#include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "platform/wayland/kwin_windows.h"
+#include "platform/wayland/sd_bus_library.h"
 
 namespace platform::wayland {
 
@@ -27,14 +27,19 @@ constexpr auto kFirstListWait = std::chrono::seconds(5);
 // trying cannot fill the log.
 constexpr int kReportsKept = 10;
 
+// libsystemd, loaded by OpenKWinSource before anything here runs.
+const SdBusCalls& Sd() {
+    return *LoadSdBus();
+}
+
 struct BusUnref {
-    void operator()(sd_bus* b) const { sd_bus_flush_close_unref(b); }
+    void operator()(sd_bus* b) const { Sd().flush_close_unref(b); }
 };
 struct SlotUnref {
-    void operator()(sd_bus_slot* s) const { sd_bus_slot_unref(s); }
+    void operator()(sd_bus_slot* s) const { Sd().slot_unref(s); }
 };
 struct MessageUnref {
-    void operator()(sd_bus_message* m) const { sd_bus_message_unref(m); }
+    void operator()(sd_bus_message* m) const { Sd().message_unref(m); }
 };
 using Bus = std::unique_ptr<sd_bus, BusUnref>;
 using Slot = std::unique_ptr<sd_bus_slot, SlotUnref>;
@@ -43,7 +48,7 @@ using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
 // sd_bus_error, freed on every path.
 struct BusError {
     sd_bus_error e = SD_BUS_ERROR_NULL;
-    ~BusError() { sd_bus_error_free(&e); }
+    ~BusError() { Sd().error_free(&e); }
     std::string text(int r) const {
         if (e.message) return e.message;
         return std::string("error ") + std::to_string(-r);
@@ -55,11 +60,11 @@ template <typename... Args>
 Message CallKWin(sd_bus* bus, const char* path, const char* iface, const char* method,
                  BusError& error, int& r, const char* types = nullptr, Args... args) {
     sd_bus_message* call = nullptr;
-    r = sd_bus_message_new_method_call(bus, &call, kKWin, path, iface, method);
+    r = Sd().message_new_method_call(bus, &call, kKWin, path, iface, method);
     Message owned(call);
-    if (r >= 0 && types) r = sd_bus_message_append(call, types, args...);
+    if (r >= 0 && types) r = Sd().message_append(call, types, args...);
     sd_bus_message* reply = nullptr;
-    if (r >= 0) r = sd_bus_call(bus, call, kCallTimeoutUs, &error.e, &reply);
+    if (r >= 0) r = Sd().call(bus, call, kCallTimeoutUs, &error.e, &reply);
     return Message(r >= 0 ? reply : nullptr);
 }
 
@@ -73,8 +78,8 @@ public:
 
     bool write(const std::string& text) {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        std::string pattern = std::string(runtime && *runtime ? runtime : "/tmp") +
-                              "/skittrax-kwin-XXXXXX.js";
+        std::string pattern =
+            std::string(runtime && *runtime ? runtime : "/tmp") + "/skittrax-kwin-XXXXXX.js";
         int fd = ::mkstemps(pattern.data(), 3);
         if (fd < 0) return false;
         path_ = pattern;
@@ -126,31 +131,31 @@ public:
         sd_bus_slot* slot = nullptr;
         // Watched before the owner is asked, so that KWin going in between
         // is not missed.
-        int r = sd_bus_add_match(bus, &slot,
-                                 "type='signal',sender='org.freedesktop.DBus',"
-                                 "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
-                                 "arg0='org.kde.KWin'",
-                                 &KWinSource::OnOwnerChanged, this);
+        int r = Sd().add_match(bus, &slot,
+                               "type='signal',sender='org.freedesktop.DBus',"
+                               "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+                               "arg0='org.kde.KWin'",
+                               &KWinSource::OnOwnerChanged, this);
         ownerWatch_.reset(slot);
         if (r < 0) return "the session bus refused a watch on KWin";
         {
             BusError error;
             sd_bus_message* reply = nullptr;
-            r = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                   "org.freedesktop.DBus", "GetNameOwner", &error.e, &reply, "s",
-                                   kKWin);
+            r = Sd().call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus", "GetNameOwner", &error.e, &reply, "s",
+                                 kKWin);
             Message owned(reply);
             const char* owner = nullptr;
-            if (r < 0 || sd_bus_message_read(reply, "s", &owner) < 0 || !owner)
+            if (r < 0 || Sd().message_read(reply, "s", &owner) < 0 || !owner)
                 return "KWin is not on the session bus (no org.kde.KWin)";
             kwinOwner_ = owner;
         }
 
         serviceName_ = "org.skittrax.Windows.p" + std::to_string(pid_);
         // Taken by someone else, the name would bring them our window lists.
-        r = sd_bus_request_name(bus, serviceName_.c_str(), 0);
+        r = Sd().request_name(bus, serviceName_.c_str(), 0);
         if (r < 0) return "the session bus name " + serviceName_ + " is taken";
-        r = sd_bus_add_object_vtable(bus, &slot, kObjectPath, kInterface, kVtable, this);
+        r = Sd().add_object(bus, &slot, kObjectPath, &KWinSource::OnCall, this);
         object_.reset(slot);
         if (r < 0) return "the session bus refused our object";
 
@@ -169,7 +174,7 @@ public:
         Message loaded = CallKWin(bus, "/Scripting", "org.kde.kwin.Scripting", "loadScript",
                                   loadError, r, "ss", file.path().c_str(), plugin.c_str());
         std::int32_t id = -1;
-        if (!loaded || sd_bus_message_read(loaded.get(), "i", &id) < 0 || id < 0)
+        if (!loaded || Sd().message_read(loaded.get(), "i", &id) < 0 || id < 0)
             return "KWin did not load our script (org.kde.KWin /Scripting: " +
                    (loaded ? std::string("refused") : loadError.text(r)) + ")";
         pluginName_ = plugin;
@@ -194,24 +199,25 @@ public:
         sd_bus* bus = bus_.get();
         auto deadline = std::chrono::steady_clock::now() + wait;
         while (!received_ && !gone_) {
-            int r = sd_bus_process(bus, nullptr);
+            int r = Sd().process(bus, nullptr);
             if (r < 0) return "the session bus connection broke";
             if (r > 0) continue;
             auto left = deadline - std::chrono::steady_clock::now();
             if (left <= std::chrono::steady_clock::duration::zero())
                 return "KWin's script sent no window list";
-            sd_bus_wait(bus, static_cast<std::uint64_t>(
-                                 std::chrono::duration_cast<std::chrono::microseconds>(left).count()));
+            Sd().wait(bus,
+                      static_cast<std::uint64_t>(
+                          std::chrono::duration_cast<std::chrono::microseconds>(left).count()));
         }
         return gone_ ? "KWin left the session bus" : "";
     }
 
     std::string_view name() const override { return "KWin"; }
-    int fd() const override { return gone_ ? -1 : sd_bus_get_fd(bus_.get()); }
+    int fd() const override { return gone_ ? -1 : Sd().get_fd(bus_.get()); }
 
     bool readEvents() override {
         for (;;) {
-            int r = sd_bus_process(bus_.get(), nullptr);
+            int r = Sd().process(bus_.get(), nullptr);
             if (r < 0) {
                 gone_ = true;
                 changed_ = true;
@@ -220,7 +226,7 @@ public:
             if (r == 0) break;
         }
         // The answers to the script's calls leave now, not at the next wake.
-        if (!gone_) sd_bus_flush(bus_.get());
+        if (!gone_) Sd().flush(bus_.get());
         bool changed = changed_;
         changed_ = false;
         return changed;
@@ -232,20 +238,23 @@ public:
     }
 
 private:
-    static int OnUpdate(sd_bus_message* m, void* self, sd_bus_error* error) {
+    // Our object's one method; any other call is left to sd-bus, which
+    // answers that there is no such method.
+    static int OnCall(sd_bus_message* m, void* self, sd_bus_error* error) {
+        if (Sd().message_is_method_call(m, kInterface, "Update") <= 0) return 0;
         return static_cast<KWinSource*>(self)->update(m, error);
     }
 
     int update(sd_bus_message* m, sd_bus_error* error) {
-        const char* sender = sd_bus_message_get_sender(m);
+        const char* sender = Sd().message_get_sender(m);
         if (!sender || kwinOwner_ != sender) {
             report(std::string("a window list from ") + (sender ? sender : "an unnamed sender") +
                    ", which is not KWin, was refused");
-            return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED,
-                                    "only KWin sends window lists here");
+            return Sd().error_set(error, SD_BUS_ERROR_ACCESS_DENIED,
+                                  "only KWin sends window lists here");
         }
         const char* text = nullptr;
-        int r = sd_bus_message_read(m, "s", &text);
+        int r = Sd().message_read(m, "s", &text);
         if (r < 0) return r;
         std::string why;
         if (std::optional<WindowList> list = KWinWindows(text, pid_, why)) {
@@ -255,13 +264,13 @@ private:
         } else {
             report("KWin's window list was refused (" + why + "); the last good one is kept");
         }
-        return sd_bus_reply_method_return(m, "");
+        return Sd().reply_method_return(m, "");
     }
 
     static int OnOwnerChanged(sd_bus_message* m, void* userdata, sd_bus_error*) {
         auto* self = static_cast<KWinSource*>(userdata);
         const char *name = nullptr, *before = nullptr, *after = nullptr;
-        if (sd_bus_message_read(m, "sss", &name, &before, &after) < 0) return 0;
+        if (Sd().message_read(m, "sss", &name, &before, &after) < 0) return 0;
         // The signal comes from the bus itself (the match names it as the
         // sender), so it can be believed.
         if (!after || self->kwinOwner_ != after) {
@@ -278,8 +287,6 @@ private:
                      reports_ == kReportsKept ? " (no more such lines are written)" : "");
     }
 
-    static const sd_bus_vtable kVtable[];
-
     Bus bus_;
     Slot ownerWatch_, object_;
     int pid_;
@@ -293,17 +300,16 @@ private:
     int reports_ = 0;
 };
 
-const sd_bus_vtable KWinSource::kVtable[] = {
-    SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD("Update", "s", "", &KWinSource::OnUpdate, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_VTABLE_END,
-};
-
 }  // namespace
 
 std::unique_ptr<WindowSource> OpenKWinSource(std::string& missing) {
+    if (!LoadSdBus()) {
+        missing =
+            "libsystemd.so.0, which speaks the session bus KWin is found on, cannot be loaded";
+        return nullptr;
+    }
     sd_bus* raw = nullptr;
-    if (int r = sd_bus_open_user(&raw); r < 0) {
+    if (int r = Sd().open_user(&raw); r < 0) {
         missing = "there is no session bus to find KWin on";
         return nullptr;
     }
