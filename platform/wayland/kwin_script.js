@@ -3,7 +3,10 @@
 // changes.  SkitTrax fills in its bus name and process id before loading it.
 //
 // KWin 5.27's workspace has no stacking list for scripts: each window knows
-// its place (stackingOrder), and the list is sorted by it.
+// its place (stackingOrder), and the list is sorted by it.  KWin 6 renamed
+// the client list and its signals (windowList, windowAdded, windowRemoved)
+// and gives desktops as objects only; both names are tried, the desktops
+// compared by id.  Only 5.27 has been run here.
 
 var service = "@SERVICE@";
 var ownPid = @PID@;
@@ -23,22 +26,38 @@ function numberOf(w) {
 // windows are in the client list too, as plain windows: only their class
 // tells them apart.
 function counts(w) {
-    if (!w || w.deleted || !w.managed || w.specialWindow || w.desktopWindow || w.dock ||
-        w.pid === ownPid)
+    if (!w || w.deleted || w.managed === false || w.specialWindow || w.desktopWindow ||
+        w.dock || w.pid === ownPid)
         return false;
     var kind = String(w);
     return kind.indexOf("LayerShellV1Window") < 0 && kind.indexOf("InternalWindow") < 0;
 }
 
+function windows() {
+    return workspace.windowList ? workspace.windowList() : workspace.clientList();
+}
+
+function onCurrentDesktop(w) {
+    if (w.onAllDesktops) return true;
+    // KWin 5: desktops by number.
+    if (typeof w.desktop === "number" && typeof workspace.currentDesktop === "number")
+        return w.desktop === workspace.currentDesktop;
+    // KWin 6: desktop objects, told apart by their ids.
+    var current = workspace.currentDesktop, desktops = w.desktops;
+    if (!current || !desktops) return true;
+    for (var i = 0; i < desktops.length; i++)
+        if (desktops[i] && String(desktops[i].id) === String(current.id)) return true;
+    return false;
+}
+
 function onCurrent(w) {
-    if (w.hidden) return false;
-    if (!w.onAllDesktops && w.desktop !== workspace.currentDesktop) return false;
+    if (w.hidden || !onCurrentDesktop(w)) return false;
     var acts = w.activities;
     return !acts || acts.length === 0 || acts.indexOf(workspace.currentActivity) >= 0;
 }
 
 function report() {
-    var shown = workspace.clientList().filter(counts);
+    var shown = windows().filter(counts);
     shown.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
     var list = shown.map(function (w) {
         var g = w.frameGeometry;
@@ -68,12 +87,13 @@ function watch(w) {
     if (watched[key]) return;
     watched[key] = true;
     [w.frameGeometryChanged, w.stackingOrderChanged, w.minimizedChanged, w.fullScreenChanged,
-     w.desktopChanged, w.activitiesChanged, w.hiddenChanged, w.activeChanged].forEach(
+     w.desktopChanged, w.desktopsChanged, w.activitiesChanged, w.hiddenChanged,
+     w.activeChanged].forEach(
         function (s) { if (s) s.connect(changed); });
 }
 
-workspace.clientAdded.connect(function (w) { watch(w); changed(); });
-workspace.clientRemoved.connect(function (w) {
+(workspace.windowAdded || workspace.clientAdded).connect(function (w) { watch(w); changed(); });
+(workspace.windowRemoved || workspace.clientRemoved).connect(function (w) {
     if (w) {
         delete watched[String(w.internalId)];
         delete numbers[String(w.internalId)];
@@ -82,5 +102,5 @@ workspace.clientRemoved.connect(function (w) {
 });
 workspace.currentDesktopChanged.connect(changed);
 workspace.currentActivityChanged.connect(changed);
-workspace.clientList().forEach(watch);
+windows().forEach(watch);
 report();

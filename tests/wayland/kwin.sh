@@ -81,10 +81,10 @@ ok "windows moved off the roaches startle them, and they run for cover again"
 dbus-monitor --session "type='method_call',interface='org.skittrax.Windows',member='Update'" \
   >"$WORK/updates" 2>&1 &
 STARTED+=($!)
-wait_until 5 'grep -q NameAcquired "$WORK/updates"' || fail "dbus-monitor did not start"
+wait_until 5 'grep -qs NameAcquired "$WORK/updates"' || fail "dbus-monitor did not start"
 # sent WINDOW-TITLE FIELDS: a list came where the window has those fields
 # just before its title.
-sent() { grep -q "$2,\"title\":\"$1\"" "$WORK/updates"; }
+sent() { grep -qs "$2,\"title\":\"$1\"" "$WORK/updates"; }
 
 # Minimized, a window is no cover: the roaches under it run and hide under
 # the other one.
