@@ -21,13 +21,14 @@ function numberOf(w) {
 }
 
 // Panels, the desktop, on-screen displays and the like are part of the
-// desktop to SkitTrax, never cover; so are its own windows.  Layer-shell
+// desktop to SkitTrax, never cover.  Its own windows are sent (their pid
+// tells SkitTrax where KWin put its boxes), never cover either.  Layer-shell
 // surfaces (wallpapers, bars, SkitTrax's own sprite layer) and KWin's own
 // windows are in the client list too, as plain windows: only their class
 // tells them apart.
 function counts(w) {
     if (!w || w.deleted || w.managed === false || w.specialWindow || w.desktopWindow ||
-        w.dock || w.pid === ownPid)
+        w.dock)
         return false;
     var kind = String(w);
     return kind.indexOf("LayerShellV1Window") < 0 && kind.indexOf("InternalWindow") < 0;
@@ -60,9 +61,10 @@ function report() {
     var shown = windows().filter(counts);
     shown.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
     var list = shown.map(function (w) {
-        var g = w.frameGeometry;
+        var g = w.frameGeometry, c = w.clientGeometry || w.bufferGeometry || g;
         return {
             id: numberOf(w), x: Math.round(g.x), y: Math.round(g.y),
+            cx: Math.round(c.x), cy: Math.round(c.y),
             w: Math.round(g.width), h: Math.round(g.height), pid: w.pid,
             minimized: !!w.minimized, current: onCurrent(w), fullscreen: !!w.fullScreen,
             active: !!w.active, title: String(w.caption).slice(0, 200),

@@ -1,9 +1,8 @@
 #include "platform/wayland/kwin_windows.h"
 
 #include <cstdint>
-#include <unordered_set>
-
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 namespace platform::wayland {
 
@@ -37,6 +36,11 @@ struct Reader {
         out = it->get<std::int64_t>();
         if (out < low || out > high) return fail(key, "in range");
         return true;
+    }
+
+    // An optional integer: `out` keeps its value when the key is absent.
+    bool maybeInteger(const char* key, std::int64_t low, std::int64_t high, std::int64_t& out) {
+        return !node.contains(key) || integer(key, low, high, out);
     }
 
     bool flag(const char* key, bool& out) {
@@ -92,13 +96,18 @@ std::optional<WindowList> KWinWindows(std::string_view listJson, int ownPid, std
         std::int64_t id, x, y, w, h, pid;
         bool minimized, current, fullscreen, active;
         SourceWindow win;
-        if (!r.integer("id", 1, kMaxId, id) || !r.integer("x", -kMaxCoordinate, kMaxCoordinate, x) ||
+        if (!r.integer("id", 1, kMaxId, id) ||
+            !r.integer("x", -kMaxCoordinate, kMaxCoordinate, x) ||
             !r.integer("y", -kMaxCoordinate, kMaxCoordinate, y) ||
             !r.integer("w", 0, kMaxCoordinate, w) || !r.integer("h", 0, kMaxCoordinate, h) ||
             !r.integer("pid", 0, INT32_MAX, pid) || !r.flag("minimized", minimized) ||
             !r.flag("current", current) || !r.flag("fullscreen", fullscreen) ||
-            !r.flag("active", active) || !r.text("title", win.title) ||
-            !r.text("class", win.appId))
+            !r.flag("active", active) || !r.text("title", win.title) || !r.text("class", win.appId))
+            return std::nullopt;
+        // Where the window's own surface lies, inside KWin's frame.
+        std::int64_t cx = x, cy = y;
+        if (!r.maybeInteger("cx", -kMaxCoordinate, kMaxCoordinate, cx) ||
+            !r.maybeInteger("cy", -kMaxCoordinate, kMaxCoordinate, cy))
             return std::nullopt;
         // Two windows of one id would be one window in two places to the
         // layer's table.
@@ -106,10 +115,12 @@ std::optional<WindowList> KWinWindows(std::string_view listJson, int ownPid, std
             error = "window " + std::to_string(i) + ": id " + std::to_string(id) + " comes twice";
             return std::nullopt;
         }
-        if (minimized || !current || (ownPid > 0 && pid == ownPid)) continue;
+        if (minimized || !current) continue;
         win.id = static_cast<std::uint64_t>(id);
         win.rect = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w),
                     static_cast<int>(y + h)};
+        win.ours = ownPid > 0 && pid == ownPid;
+        win.surface = win.rect.offset(static_cast<int>(cx - x), static_cast<int>(cy - y));
         win.focused = active;
         win.fullscreen = fullscreen;
         shown.push_back(std::move(win));

@@ -4,10 +4,11 @@
 // The script (kwin_script.js) runs inside the compositor and answers every
 // change with the whole list: one JSON array, bottom of the stacking order
 // first, each window an object
-//   {"id": 3, "x": 10, "y": 20, "w": 300, "h": 200, "pid": 1234,
-//    "minimized": false, "current": true, "fullscreen": false,
+//   {"id": 3, "x": 10, "y": 20, "w": 300, "h": 200, "cx": 14, "cy": 50,
+//    "pid": 1234, "minimized": false, "current": true, "fullscreen": false,
 //    "active": true, "title": "...", "class": "..."}
-// where the rectangle is the frame (decorations included) and "current"
+// where the rectangle is the frame (decorations included), cx and cy
+// (optional) where the window's own surface starts inside it, and "current"
 // says the window is on the desktop and activity being shown.  Only KWin's
 // calls are taken (kwin_source.cpp), but the script runs in whatever KWin
 // version the user has, and the titles in it are other programs': the text
@@ -30,8 +31,8 @@ inline constexpr std::size_t kKWinListMaxBytes = 1 << 20;
 inline constexpr std::size_t kKWinListMaxWindows = 2048;
 inline constexpr std::size_t kKWinTextMaxBytes = 256;
 
-// The windows shown (neither minimized nor elsewhere), bottom first,
-// leaving out those of the process `ownPid`; nullopt, and why in `error`
+// The windows shown (neither minimized nor elsewhere), bottom first, those
+// of the process `ownPid` marked ours; nullopt, and why in `error`
 // (one line, naming the window and field), when the text is not such a list.
 std::optional<WindowList> KWinWindows(std::string_view listJson, int ownPid, std::string& error);
 

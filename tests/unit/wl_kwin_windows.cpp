@@ -32,7 +32,7 @@ constexpr char kList[] = R"([
    "current": true, "fullscreen": false, "active": false, "title": "small", "class": "a"},
   {"id": 4, "x": 0, "y": 0, "w": 640, "h": 480, "pid": 500, "minimized": false,
    "current": false, "fullscreen": false, "active": false, "title": "away", "class": "b"},
-  {"id": 5, "x": 10, "y": 10, "w": 100, "h": 100, "pid": 4242, "minimized": false,
+  {"id": 5, "x": 10, "y": 10, "w": 100, "h": 100, "cx": 14, "cy": 40, "pid": 4242, "minimized": false,
    "current": true, "fullscreen": false, "active": false, "title": "SkitTrax Options",
    "class": "skittrax"},
   {"id": 9, "x": -1280, "y": 0, "w": 1280, "h": 1024, "pid": 600, "minimized": false,
@@ -48,12 +48,13 @@ TEST(KWinWindows, ShownWindowsBottomFirst) {
         gfx::Rect rect;
         const char* title;
         const char* appId;
-        bool focused, fullscreen;
+        bool focused, fullscreen, ours;
     };
     const Expected expected[] = {
-        {1, {850, 150, 1150, 450}, "xt", "XTerm", false, false},
-        {7, {300, 250, 750, 600}, "shell", "konsole", true, false},
-        {9, {-1280, 0, 0, 1024}, "", "mpv", false, true},
+        {1, {850, 150, 1150, 450}, "xt", "XTerm", false, false, false},
+        {7, {300, 250, 750, 600}, "shell", "konsole", true, false, false},
+        {5, {10, 10, 110, 110}, "SkitTrax Options", "skittrax", false, false, true},
+        {9, {-1280, 0, 0, 1024}, "", "mpv", false, true, false},
     };
     ASSERT_EQ(list->size(), std::size(expected));
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -65,12 +66,18 @@ TEST(KWinWindows, ShownWindowsBottomFirst) {
         EXPECT_EQ(w.appId, expected[i].appId);
         EXPECT_EQ(w.focused, expected[i].focused);
         EXPECT_EQ(w.fullscreen, expected[i].fullscreen);
+        EXPECT_EQ(w.ours, expected[i].ours);
     }
+    // Our box's own surface, inside KWin's frame; without the client's
+    // place, the frame's.
+    EXPECT_EQ((*list)[2].surface, (gfx::Rect{14, 40, 114, 140}));
+    EXPECT_EQ((*list)[0].surface, (*list)[0].rect);
     // Another process's SkitTrax is a window like any other.
     auto all = KWinWindows(kList, 0, error);
     ASSERT_TRUE(all);
     ASSERT_EQ(all->size(), 4u);
     EXPECT_EQ((*all)[2].title, "SkitTrax Options");
+    EXPECT_FALSE((*all)[2].ours);
     // No window at all is an answer too.
     auto none = KWinWindows("[]", kOwnPid, error);
     ASSERT_TRUE(none);
@@ -120,7 +127,8 @@ TEST(KWinWindows, LongTextsAreCutOnACharacterBoundary) {
     std::string title;
     for (int i = 0; i < 200; ++i) title += "\xc3\xa9";
     std::string error;
-    auto list = KWinWindows("[" + Window(1, R"(, "title": ")" + title + "\"") + "]", kOwnPid, error);
+    auto list =
+        KWinWindows("[" + Window(1, R"(, "title": ")" + title + "\"") + "]", kOwnPid, error);
     ASSERT_TRUE(list) << error;
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ((*list)[0].title.size(), platform::wayland::kKWinTextMaxBytes);

@@ -55,10 +55,15 @@ echo "# the Options dialog: $ox,$oy ${ow}x$oh"
 wait_until 5 '[ "$(pixels_in "$ox" "$oy" "$ow" "$oh" $BG)" -gt $((ow * oh / 2)) ]' \
   || fail "the Options dialog is not drawn"
 [ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/kwin-options.png"
+# The layer has the dialog where KWin put it (the trace's last "moved"), for
+# roaches to hide under it there.
+read -r sx sy _ < <(client_rect "SkitTrax Options")
+wait_until 3 '[ "$(trace field moved x) $(trace field moved y)" = "$sx $sy" ]' \
+  || fail "the layer has the dialog at $(trace field moved x),$(trace field moved y), KWin at $sx,$sy"
 # KWin gives the new window the keyboard; Escape cancels the dialog.
 in_kwin_ns env DISPLAY=:1 xdotool key Escape
 wait_until 10 '[ -z "$(window_rect "SkitTrax Options")" ]' || fail "Escape did not close the Options dialog"
-ok "Options... opens the dialog as a window of its own, and Escape closes it"
+ok "Options... opens the dialog as a window of its own, kept where KWin placed it, and Escape closes it"
 
 # Close: its row lies under Restore, Move, Size, Minimize, Maximize and a separator.
 click $(((il + ir) / 2)) $((it + 16))

@@ -79,6 +79,12 @@ window_rect() {
   kwin_js "$JS_FIND var w = find('$1'); if (w) { var g = w.frameGeometry;
     out([g.x, g.y, g.width, g.height].map(Math.round).join(' ')); } out('done');"
 }
+# client_rect NAME: "X Y W H" of the window's own surface, inside its frame
+# (KWin 5.27 gives scripts its buffer's place).
+client_rect() {
+  kwin_js "$JS_FIND var w = find('$1'); if (w) { var g = w.bufferGeometry;
+    out([g.x, g.y, g.width, g.height].map(Math.round).join(' ')); } out('done');"
+}
 # place NAME X Y W H: puts the window's frame there (a terminal rounds the
 # size to whole characters).
 place() {
