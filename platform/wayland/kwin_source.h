@@ -19,7 +19,7 @@
 namespace platform::wayland {
 
 // The script's text (kwin_script.js, compiled in).
-extern const char* const kKWinScript;
+extern const char kKWinScript[];
 
 // Connects to the session bus and starts the script in KWin; nullptr, and
 // why in `missing`, when there is no KWin with scripting there or it sends
