@@ -1,34 +1,4 @@
 #!/usr/bin/env bash
-# A press on a roach squashes it under KWin as under sway: the splat shows,
-# then it is gone with the roach.  A press on the bare background beside it
-# never reaches the program and the roach stays.
-source "$(dirname "$0")/lib/common.bash"
-XPROBE=${3:-}
-source "$LIB/kwin.bash"
-
-start_kwin
-# A roach that takes a step every 30 s stands still long enough to be hit.
-ini Roaches 1 Speed 30000 Wander 0
-start_skittrax /nomin
-still=
-wait_until 20 'box=$(stray_box $BG "${ICON_AREA[@]}" "${PARK_AREA[@]}"); [ -n "$box" ] && [ "$box" = "$still" ] || { still=$box; sleep 1; false; }' \
-  || fail "the roach is not seen standing still"
-read -r l t r b <<<"$still"
-echo "# the roach stands at $still"
-[ $((r - l)) -le 32 ] && [ $((b - t)) -le 32 ] || fail "one roach covers $l,$t-$r,$b"
-
-click $((r + 40)) $((b + 40))
-sleep 0.5
-[ "$(stray_box $BG "${ICON_AREA[@]}" "${PARK_AREA[@]}")" = "$l $t $r $b" ] || fail "a press beside the roach changed it"
-ok "a press beside the roach leaves it alone"
-
-click $(((l + r) / 2)) $(((t + b) / 2))
-wait_until 3 '[ "$(stray_box $BG "${ICON_AREA[@]}" "${PARK_AREA[@]}")" != "$l $t $r $b" ]' || fail "the press on the roach changed nothing"
-[ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/kwin-splat.png"
-wait_until 5 '[ "$(sprite_pixels)" = 0 ]' || fail "the splat was not erased"
-sleep 1
-[ "$(sprite_pixels)" = 0 ] || fail "a roach is seen after the only one was squashed"
-ok "a press on the roach squashes it: the splat shows, then nothing is left"
-
-stop_skittrax TERM
-ok "SIGTERM ends with exit 0"
+# squash.sh under KWin: a press on a roach squashes it, a press beside it or
+# on a bare corner of its square goes to what lies beneath.
+COMPOSITOR=kwin exec "$(dirname "$0")/squash.sh" "$@"

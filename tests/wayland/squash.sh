@@ -2,11 +2,11 @@
 # A press on a roach squashes it: the splat shows, then it is gone with the
 # roach.  A press on the bare background beside it never reaches the program
 # (it goes to what lies beneath) and the roach runs on; so does a press on
-# a corner of the roach's square that its picture leaves transparent.
+# a corner of the roach's square that its picture leaves transparent.  Run
+# under KWin too (kwin_squash.sh).
 source "$(dirname "$0")/lib/common.bash"
 
-start_sway
-start_pointer
+start_desktop
 # A roach that takes a step every 30 s stands still long enough to be hit.
 ini Roaches 1 Speed 30000 Wander 0
 start_skittrax /nomin
@@ -39,7 +39,7 @@ ok "a press on a bare corner of the roach's square leaves it alone"
 
 click $(((l + r) / 2)) $(((t + b) / 2))
 wait_until 3 '[ "$(stray_box $BG "${ICON_AREA[@]}" "${PARK_AREA[@]}")" != "$l $t $r $b" ]' || fail "the press on the roach changed nothing"
-[ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/wl-splat.png"
+[ -n "${SHOTS_DIR:-}" ] && shot_png "$SHOTS_DIR/$SHOT_PREFIX-splat.png"
 wait_until 5 '[ "$(sprite_pixels)" = 0 ]' || fail "the splat was not erased"
 sleep 1
 [ "$(sprite_pixels)" = 0 ] || fail "a roach is seen after the only one was squashed"

@@ -1,6 +1,10 @@
 # Shared set-up for the Wayland tests: each test sources this file with the
-# skittrax binary as $1 and vpointer (vpointer.cpp, the tests' virtual
-# pointer) as $2.
+# skittrax binary as $1, vpointer (vpointer.cpp, the tests' virtual pointer)
+# as $2 and xprobe (tests/x11/xprobe.cpp) as $3.
+#
+# COMPOSITOR=kwin runs a test under KWin instead of sway (lib/kwin.bash
+# defines the same calls there): start_desktop and start_terminal start the
+# one asked for, and SHOT_PREFIX names the pictures kept.
 #
 # It gives every test its own headless sway: run as an unprivileged user (it
 # refuses root) in a private mount and network namespace, so that its
@@ -14,6 +18,8 @@ set -euo pipefail
 
 SKITTRAX=$1
 VPOINTER=$2
+XPROBE=${3:-}
+COMPOSITOR=${COMPOSITOR:-sway}
 LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The system's own Python starts fast; a version manager's shim may not.
 PYTHON=$(command -v /usr/bin/python3 || command -v python3)
@@ -238,3 +244,18 @@ stop_skittrax() {
   [ "$(trace count signal signal="$(kill -l "$1")")" = 1 ] || fail "the trace has no signal line"
   echo "# the trace: $(trace field exit draws) sprites drawn, its lines fit their table"
 }
+
+# start_desktop: the compositor asked for, with a pointer to press with.
+start_desktop() {
+  if [ "$COMPOSITOR" = kwin ]; then start_kwin; else start_sway; start_pointer; fi
+}
+# start_terminal NAME RRGGBB: a terminal window of one colour: foot on sway,
+# an xterm through XWayland on KWin (foot 1.13 dies on KWin's nested output).
+start_terminal() {
+  if [ "$COMPOSITOR" = kwin ]; then start_xterm "$@"; else start_foot "$@"; fi
+}
+SHOT_PREFIX=wl
+if [ "$COMPOSITOR" = kwin ]; then
+  SHOT_PREFIX=kwin
+  source "$LIB/kwin.bash"
+fi
