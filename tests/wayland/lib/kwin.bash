@@ -21,6 +21,11 @@ start_kwin() {
   [ -x /usr/bin/kwin_wayland ] || skip "kwin_wayland is not installed (scripts/deps.sh test)"
   command -v Xvfb >/dev/null || skip "Xvfb is not installed"
   [ -n "${XPROBE:-}" ] && [ -x "$XPROBE" ] || skip "no xprobe given to read the screen with"
+  # The namespace has a /tmp of its own, which hides a build tree (or a
+  # folder for pictures) that lies under /tmp: xprobe runs from the work
+  # folder there.
+  cp "$XPROBE" "$WORK/xprobe"
+  XPROBE=$WORK/xprobe
   mkdir -m 700 "$WORK/run"
   mkdir -p "$WORK/kwin-config"
   # Without a greeter or logind the locker, once on, shows only its error.
@@ -153,7 +158,7 @@ cover_areas() {
 }
 
 # The screen, read from Xvfb, where KWin's output fills the root window.
-shot_png() { in_kwin_ns env DISPLAY=:1 "$XPROBE" shot "$1"; }
+shot_png() { in_kwin_ns env DISPLAY=:1 "$XPROBE" shot "$WORK/kept.png" && cp "$WORK/kept.png" "$1"; }
 pixels_in() { in_kwin_ns env DISPLAY=:1 "$XPROBE" count "$@"; }
 # pixels_outside RRGGBB [X Y W H]...: pixels not of that colour outside
 # every area (they may overlap), in a fresh screenshot.
