@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/core/ticks.h"
 #include "platform/core/trace_events.h"
 
 namespace platform {
@@ -106,6 +107,10 @@ void Trace::flush(bool always) {
     }
     lines_.flush();
     flushedMs_ = now;
+}
+
+void Trace::beforeSleep(std::optional<std::uint32_t> deadline, std::uint32_t now) {
+    flush(!deadline || TickDiff(*deadline, now) > 200);
 }
 
 void Trace::mark() {

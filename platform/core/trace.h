@@ -20,10 +20,12 @@
 // a second, when a total changed, and at the end.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -55,6 +57,10 @@ public:
     void write(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
     // Writes out what is buffered when it has waited long enough, or always.
     void flush(bool always = false);
+    // Before the program sleeps until `deadline` (none: until an event),
+    // on the desktop's clock: a sleep longer than a fifth of a second
+    // flushes everything, so a test following the file does not wait on it.
+    void beforeSleep(std::optional<std::uint32_t> deadline, std::uint32_t now);
     // A mark line, numbered, and everything before it flushed.
     void mark();
 

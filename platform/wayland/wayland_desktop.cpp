@@ -195,7 +195,7 @@ void WaylandDesktop::wait(std::optional<std::uint32_t> deadline) {
     }
     std::optional<int> until = PollTimeout(deadline, now());
     int timeout = until ? *until : 0;
-    if (trace_) trace_->flush(!deadline || TickDiff(*deadline, now()) > 200);
+    if (trace_) trace_->beforeSleep(deadline, now());
     int sourceFd = source_ ? source_->fd() : -1;
     std::array<pollfd, 3> fds{
         {{signals_.fd(), POLLIN, 0}, {wl_display_get_fd(d), POLLIN, 0}, {sourceFd, POLLIN, 0}}};

@@ -146,7 +146,7 @@ bool X11Desktop::idle(std::optional<std::uint32_t> deadline) {
         std::uint32_t turn = lastLowered_ + kLowerEveryMs;
         if (!deadline || TickDiff(turn, *deadline) < 0) deadline = turn;
     }
-    if (trace_) trace_->flush(!deadline || TickDiff(*deadline, now()) > 200);
+    if (trace_) trace_->beforeSleep(deadline, now());
     wait(deadline);
     return !end_.now();
 }
